@@ -42,7 +42,9 @@ std::string Menu(int id) { return LogLine(0x111, id, 0); }
 // the first of them, reset (its state and log) before each, and asked to
 // exit after the last, or before a test that needs no player running. A
 // test about a player's start, exit or freeze, or with options, starts one
-// of its own.
+// of its own. The tests that need no player running, or players of their
+// own, come first, so that under the emulated machine, where every start
+// costs seconds, the shared one starts once.
 std::unique_ptr<PlayerProcess>& SharedPlayer() {
   static std::unique_ptr<PlayerProcess> shared;
   return shared;
@@ -108,6 +110,99 @@ class ModuleTest : public ::testing::Test {
   std::unique_ptr<PlayerProcess> own_player;
 };
 
+struct CallResult {
+  DWORD exit_code;
+  std::string output;
+};
+
+// Runs the tool `name` with `arguments` and `input` on its standard input,
+// and collects its standard output.
+CallResult RunTool(const std::string& name, const std::string& arguments,
+                   const std::string& input = "") {
+  SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+  HANDLE read_end = nullptr, write_end = nullptr;
+  if (!CreatePipe(&read_end, &write_end, &inherit, 0)) return {99, ""};
+  SetHandleInformation(read_end, HANDLE_FLAG_INHERIT, 0);
+  // The input fits the pipe's buffer, so it is written whole before the tool starts.
+  HANDLE input_read = nullptr, input_write = nullptr;
+  DWORD written = 0;
+  if (!CreatePipe(&input_read, &input_write, &inherit, 64 * 1024) ||
+      !WriteFile(input_write, input.data(), static_cast<DWORD>(input.size()), &written, nullptr) ||
+      written != input.size()) {
+    CloseHandle(read_end);
+    CloseHandle(write_end);
+    if (input_read) CloseHandle(input_read);
+    if (input_write) CloseHandle(input_write);
+    return {97, ""};
+  }
+  CloseHandle(input_write);
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdOutput = write_end;
+  startup.hStdError = write_end;
+  startup.hStdInput = input_read;
+  const std::string exe = ToolPath(name);
+  std::string command = "\"" + exe + "\" " + arguments;
+  PROCESS_INFORMATION process = {};
+  if (!CreateProcessA(exe.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                      &startup, &process)) {
+    const DWORD error = GetLastError();
+    CloseHandle(read_end);
+    CloseHandle(write_end);
+    CloseHandle(input_read);
+    return {98, "cannot start " + exe + " (error " + std::to_string(error) + ")"};
+  }
+  CloseHandle(write_end);
+  CloseHandle(input_read);
+  // Read as the output comes, so that a full pipe never stops the tool, and
+  // give up on a tool that does not end within the bound.
+  CallResult run{0, ""};
+  const auto drain = [&] {
+    DWORD available = 0;
+    char buffer[4096];
+    DWORD got = 0;
+    while (PeekNamedPipe(read_end, nullptr, 0, nullptr, &available, nullptr) && available != 0 &&
+           ReadFile(read_end, buffer, sizeof buffer, &got, nullptr) && got != 0) {
+      run.output.append(buffer, got);
+    }
+  };
+  DWORD waited = 0;
+  const bool ended = WaitUntil(
+      kToolRuns,
+      [&] {
+        drain();
+        return WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0;
+      },
+      &waited);
+  drain();
+  if (ended) {
+    GetExitCodeProcess(process.hProcess, &run.exit_code);
+  } else {
+    TerminateProcess(process.hProcess, 96);
+    WaitForSingleObject(process.hProcess, BoundMs(kProgramEnds));
+    run = {96, name + " did not end: " + RanOut(kToolRuns, waited) + "; its output: " + run.output};
+  }
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  CloseHandle(read_end);
+  return run;
+}
+
+CallResult SaoriCall(const std::string& arguments, const std::string& input = "") {
+  return RunTool("saori-call.exe", arguments, input);
+}
+
+// The lines of `text` that contain `part`.
+Lines LinesWith(const std::string& text, const std::string& part) {
+  Lines found;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find(part) != std::string::npos) found.push_back(line);
+  }
+  return found;
+}
+
 TEST_F(ModuleTest, AnswersRequestsShapedLikeThoseOfRealHosts) {
   StopSharedPlayer();  // no player runs
   const std::string version = Answer("200 OK");
@@ -134,6 +229,87 @@ TEST_F(ModuleTest, PlayerNotRunning) {
   for (const char* word : {"play", "getvolume", "getplaylist", "gettitle"}) {
     EXPECT_EQ(Execute({word}), Answer("400 Bad Request")) << word;
   }
+}
+
+TEST_F(ModuleTest, DecoyWindowsAreNotThePlayer) {
+  StopSharedPlayer();  // no player runs
+  TempDirectory decoys;
+  const std::string editor = decoys.path() + "editor.exe";
+  ASSERT_TRUE(CopyFileA(InstalledPlayer().c_str(), editor.c_str(), FALSE));
+  PlayerProcess notes(editor, "--title \"Winamp notes.txt - Editor\"");
+  ASSERT_TRUE(notes.running()) << notes.error();
+  EXPECT_EQ(Execute({"iswinamprun"}), Answer("200 OK", {{"Result", "0"}}));
+
+  // The player's own program in a folder not named exactly "Winamp".
+  for (const std::string folder : {"Tools", "My Winamp"}) {
+    CreateDirectoryA((decoys.path() + folder).c_str(), nullptr);
+    const std::string elsewhere = decoys.path() + folder + "\\winamp.exe";
+    ASSERT_TRUE(CopyFileA(InstalledPlayer().c_str(), elsewhere.c_str(), FALSE));
+    {
+      PlayerProcess misplaced(elsewhere);
+      ASSERT_TRUE(misplaced.running()) << misplaced.error();
+      EXPECT_EQ(Execute({"iswinamprun"}), Answer("200 OK", {{"Result", "0"}})) << folder;
+      EXPECT_EQ(Execute({"play"}), Answer("400 Bad Request")) << folder;
+      EXPECT_TRUE(misplaced.Log().empty()) << folder;
+    }
+    DeleteFileA(elsewhere.c_str());
+    RemoveDirectoryA((decoys.path() + folder).c_str());
+  }
+
+  ASSERT_NO_FATAL_FAILURE(StartOwnPlayer("--al-window"));
+  EXPECT_EQ(Execute({"iswinamprun"}), Answer("200 OK", {{"Result", "1"}}));
+  EXPECT_EQ(Execute({"stop"}), Answer("204 No Content"));
+  EXPECT_EQ(player->Log(), Lines{Menu(40047)});
+  EXPECT_TRUE(notes.Log().empty());
+}
+
+TEST_F(ModuleTest, NirevoCheckExplainsEachWindow) {
+  StopSharedPlayer();  // no player runs
+  CallResult none = RunTool("nirevo-check.exe", "");
+  EXPECT_EQ(none.exit_code, 1u) << none.output;
+  EXPECT_NE(none.output.find("process inspection: PSAPI"), std::string::npos) << none.output;
+  EXPECT_NE(none.output.find("result: no window qualifies"), std::string::npos) << none.output;
+
+  TempDirectory decoys;
+  const std::string editor = decoys.path() + "editor.exe";
+  ASSERT_TRUE(CopyFileA(InstalledPlayer().c_str(), editor.c_str(), FALSE));
+  PlayerProcess notes(editor, "--title \"Winamp notes.txt - Editor\"");
+  ASSERT_TRUE(notes.running()) << notes.error();
+  CreateDirectoryA((decoys.path() + "Tools").c_str(), nullptr);
+  const std::string elsewhere = decoys.path() + "Tools\\winamp.exe";
+  ASSERT_TRUE(CopyFileA(InstalledPlayer().c_str(), elsewhere.c_str(), FALSE));
+  {
+    PlayerProcess misplaced(elsewhere);
+    ASSERT_TRUE(misplaced.running()) << misplaced.error();
+    CallResult decoyed = RunTool("nirevo-check.exe", "");
+    EXPECT_EQ(decoyed.exit_code, 1u) << decoyed.output;
+    const Lines editor_line = LinesWith(decoyed.output, "\"Winamp notes.txt - Editor\"");
+    ASSERT_EQ(editor_line.size(), 1u) << decoyed.output;
+    EXPECT_NE(editor_line[0].find("editor.exe\""), std::string::npos) << editor_line[0];
+    EXPECT_NE(editor_line[0].find("=>  not the player"), std::string::npos) << editor_line[0];
+    const Lines tools_line = LinesWith(decoyed.output, "Tools\\winamp.exe\"");
+    ASSERT_EQ(tools_line.size(), 1u) << decoyed.output;
+    EXPECT_NE(tools_line[0].find("=>  not the player"), std::string::npos) << tools_line[0];
+  }
+  DeleteFileA(elsewhere.c_str());
+  RemoveDirectoryA((decoys.path() + "Tools").c_str());
+
+  ASSERT_NO_FATAL_FAILURE(StartOwnPlayer("--al-window"));
+  CallResult found = RunTool("nirevo-check.exe", "");
+  EXPECT_EQ(found.exit_code, 0u) << found.output;
+  const Lines al_line = LinesWith(found.output, "title \"Winamp AL\"");
+  ASSERT_EQ(al_line.size(), 1u) << found.output;
+  EXPECT_NE(al_line[0].find("\"Winamp AL\": yes"), std::string::npos) << al_line[0];
+  const Lines player_line = LinesWith(found.output, "\"1. Artist - Title - Winamp\"");
+  ASSERT_EQ(player_line.size(), 1u) << found.output;
+  EXPECT_NE(player_line[0].find("path \"" + InstalledPlayer() + "\""), std::string::npos)
+      << player_line[0];
+  EXPECT_NE(player_line[0].find("=>  qualifies"), std::string::npos) << player_line[0];
+  EXPECT_EQ(LinesWith(found.output, "result: the module would use window").size(), 1u)
+      << found.output;
+  EXPECT_EQ(LinesWith(found.output, "=>  qualifies").size(), 1u) << found.output;
+  EXPECT_EQ(LinesWith(found.output, "answer: the player answers: playback state 0").size(), 1u)
+      << found.output;
 }
 
 TEST_F(ModuleTest, TransportCommandsReachThePlayer) {
@@ -255,38 +431,6 @@ TEST_F(ModuleTest, SeekTrackAndVolume) {
                                   User(51, 122), User(-666, 122), User(-727380968, 106)}));
   EXPECT_EQ(Execute({"getlistpos"}), Answer("200 OK", {{"Result", "2"}}));
   EXPECT_EQ(Execute({"isplaying"}), Answer("200 OK", {{"Result", "1"}}));
-}
-
-TEST_F(ModuleTest, DecoyWindowsAreNotThePlayer) {
-  StopSharedPlayer();  // no player runs
-  TempDirectory decoys;
-  const std::string editor = decoys.path() + "editor.exe";
-  ASSERT_TRUE(CopyFileA(InstalledPlayer().c_str(), editor.c_str(), FALSE));
-  PlayerProcess notes(editor, "--title \"Winamp notes.txt - Editor\"");
-  ASSERT_TRUE(notes.running()) << notes.error();
-  EXPECT_EQ(Execute({"iswinamprun"}), Answer("200 OK", {{"Result", "0"}}));
-
-  // The player's own program in a folder not named exactly "Winamp".
-  for (const std::string folder : {"Tools", "My Winamp"}) {
-    CreateDirectoryA((decoys.path() + folder).c_str(), nullptr);
-    const std::string elsewhere = decoys.path() + folder + "\\winamp.exe";
-    ASSERT_TRUE(CopyFileA(InstalledPlayer().c_str(), elsewhere.c_str(), FALSE));
-    {
-      PlayerProcess misplaced(elsewhere);
-      ASSERT_TRUE(misplaced.running()) << misplaced.error();
-      EXPECT_EQ(Execute({"iswinamprun"}), Answer("200 OK", {{"Result", "0"}})) << folder;
-      EXPECT_EQ(Execute({"play"}), Answer("400 Bad Request")) << folder;
-      EXPECT_TRUE(misplaced.Log().empty()) << folder;
-    }
-    DeleteFileA(elsewhere.c_str());
-    RemoveDirectoryA((decoys.path() + folder).c_str());
-  }
-
-  ASSERT_NO_FATAL_FAILURE(StartOwnPlayer("--al-window"));
-  EXPECT_EQ(Execute({"iswinamprun"}), Answer("200 OK", {{"Result", "1"}}));
-  EXPECT_EQ(Execute({"stop"}), Answer("204 No Content"));
-  EXPECT_EQ(player->Log(), Lines{Menu(40047)});
-  EXPECT_TRUE(notes.Log().empty());
 }
 
 TEST_F(ModuleTest, FrozenPlayerIsRefusedUntilItAnswersAgain) {
@@ -455,148 +599,6 @@ TEST_F(ModuleTest, LicenceFileIsWrittenIntoTheModuleDirectory) {
 
   ASSERT_EQ(module.Load(directory.path() + "missing\\"), 1);
   EXPECT_EQ(Execute({"license"}), Answer("400 Bad Request"));
-}
-
-struct CallResult {
-  DWORD exit_code;
-  std::string output;
-};
-
-// Runs the tool `name` with `arguments` and `input` on its standard input,
-// and collects its standard output.
-CallResult RunTool(const std::string& name, const std::string& arguments,
-                   const std::string& input = "") {
-  SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-  HANDLE read_end = nullptr, write_end = nullptr;
-  if (!CreatePipe(&read_end, &write_end, &inherit, 0)) return {99, ""};
-  SetHandleInformation(read_end, HANDLE_FLAG_INHERIT, 0);
-  // The input fits the pipe's buffer, so it is written whole before the tool starts.
-  HANDLE input_read = nullptr, input_write = nullptr;
-  DWORD written = 0;
-  if (!CreatePipe(&input_read, &input_write, &inherit, 64 * 1024) ||
-      !WriteFile(input_write, input.data(), static_cast<DWORD>(input.size()), &written, nullptr) ||
-      written != input.size()) {
-    CloseHandle(read_end);
-    CloseHandle(write_end);
-    if (input_read) CloseHandle(input_read);
-    if (input_write) CloseHandle(input_write);
-    return {97, ""};
-  }
-  CloseHandle(input_write);
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdOutput = write_end;
-  startup.hStdError = write_end;
-  startup.hStdInput = input_read;
-  const std::string exe = ToolPath(name);
-  std::string command = "\"" + exe + "\" " + arguments;
-  PROCESS_INFORMATION process = {};
-  if (!CreateProcessA(exe.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                      &startup, &process)) {
-    const DWORD error = GetLastError();
-    CloseHandle(read_end);
-    CloseHandle(write_end);
-    CloseHandle(input_read);
-    return {98, "cannot start " + exe + " (error " + std::to_string(error) + ")"};
-  }
-  CloseHandle(write_end);
-  CloseHandle(input_read);
-  // Read as the output comes, so that a full pipe never stops the tool, and
-  // give up on a tool that does not end within the bound.
-  CallResult run{0, ""};
-  const auto drain = [&] {
-    DWORD available = 0;
-    char buffer[4096];
-    DWORD got = 0;
-    while (PeekNamedPipe(read_end, nullptr, 0, nullptr, &available, nullptr) && available != 0 &&
-           ReadFile(read_end, buffer, sizeof buffer, &got, nullptr) && got != 0) {
-      run.output.append(buffer, got);
-    }
-  };
-  DWORD waited = 0;
-  const bool ended = WaitUntil(
-      kToolRuns,
-      [&] {
-        drain();
-        return WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0;
-      },
-      &waited);
-  drain();
-  if (ended) {
-    GetExitCodeProcess(process.hProcess, &run.exit_code);
-  } else {
-    TerminateProcess(process.hProcess, 96);
-    WaitForSingleObject(process.hProcess, BoundMs(kProgramEnds));
-    run = {96, name + " did not end: " + RanOut(kToolRuns, waited) + "; its output: " + run.output};
-  }
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  CloseHandle(read_end);
-  return run;
-}
-
-CallResult SaoriCall(const std::string& arguments, const std::string& input = "") {
-  return RunTool("saori-call.exe", arguments, input);
-}
-
-// The lines of `text` that contain `part`.
-Lines LinesWith(const std::string& text, const std::string& part) {
-  Lines found;
-  std::istringstream lines(text);
-  for (std::string line; std::getline(lines, line);) {
-    if (line.find(part) != std::string::npos) found.push_back(line);
-  }
-  return found;
-}
-
-TEST_F(ModuleTest, NirevoCheckExplainsEachWindow) {
-  StopSharedPlayer();  // no player runs
-  CallResult none = RunTool("nirevo-check.exe", "");
-  EXPECT_EQ(none.exit_code, 1u) << none.output;
-  EXPECT_NE(none.output.find("process inspection: PSAPI"), std::string::npos) << none.output;
-  EXPECT_NE(none.output.find("result: no window qualifies"), std::string::npos) << none.output;
-
-  TempDirectory decoys;
-  const std::string editor = decoys.path() + "editor.exe";
-  ASSERT_TRUE(CopyFileA(InstalledPlayer().c_str(), editor.c_str(), FALSE));
-  PlayerProcess notes(editor, "--title \"Winamp notes.txt - Editor\"");
-  ASSERT_TRUE(notes.running()) << notes.error();
-  CreateDirectoryA((decoys.path() + "Tools").c_str(), nullptr);
-  const std::string elsewhere = decoys.path() + "Tools\\winamp.exe";
-  ASSERT_TRUE(CopyFileA(InstalledPlayer().c_str(), elsewhere.c_str(), FALSE));
-  {
-    PlayerProcess misplaced(elsewhere);
-    ASSERT_TRUE(misplaced.running()) << misplaced.error();
-    CallResult decoyed = RunTool("nirevo-check.exe", "");
-    EXPECT_EQ(decoyed.exit_code, 1u) << decoyed.output;
-    const Lines editor_line = LinesWith(decoyed.output, "\"Winamp notes.txt - Editor\"");
-    ASSERT_EQ(editor_line.size(), 1u) << decoyed.output;
-    EXPECT_NE(editor_line[0].find("editor.exe\""), std::string::npos) << editor_line[0];
-    EXPECT_NE(editor_line[0].find("=>  not the player"), std::string::npos) << editor_line[0];
-    const Lines tools_line = LinesWith(decoyed.output, "Tools\\winamp.exe\"");
-    ASSERT_EQ(tools_line.size(), 1u) << decoyed.output;
-    EXPECT_NE(tools_line[0].find("=>  not the player"), std::string::npos) << tools_line[0];
-  }
-  DeleteFileA(elsewhere.c_str());
-  RemoveDirectoryA((decoys.path() + "Tools").c_str());
-
-  ASSERT_NO_FATAL_FAILURE(StartOwnPlayer("--al-window"));
-  CallResult found = RunTool("nirevo-check.exe", "");
-  EXPECT_EQ(found.exit_code, 0u) << found.output;
-  const Lines al_line = LinesWith(found.output, "title \"Winamp AL\"");
-  ASSERT_EQ(al_line.size(), 1u) << found.output;
-  EXPECT_NE(al_line[0].find("\"Winamp AL\": yes"), std::string::npos) << al_line[0];
-  const Lines player_line = LinesWith(found.output, "\"1. Artist - Title - Winamp\"");
-  ASSERT_EQ(player_line.size(), 1u) << found.output;
-  EXPECT_NE(player_line[0].find("path \"" + InstalledPlayer() + "\""), std::string::npos)
-      << player_line[0];
-  EXPECT_NE(player_line[0].find("=>  qualifies"), std::string::npos) << player_line[0];
-  EXPECT_EQ(LinesWith(found.output, "result: the module would use window").size(), 1u)
-      << found.output;
-  EXPECT_EQ(LinesWith(found.output, "=>  qualifies").size(), 1u) << found.output;
-  EXPECT_EQ(LinesWith(found.output, "answer: the player answers: playback state 0").size(), 1u)
-      << found.output;
 }
 
 TEST_F(ModuleTest, FrozenPlayerIsReportedByNirevoCheck) {
