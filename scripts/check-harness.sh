@@ -127,7 +127,7 @@ case "$1 $2" in
   "reg import")
     printf '"Managed"="N"\n"Version"="win98"\n' >"$WINEPREFIX/user.reg"
     [ "$WINE_STUB_BOOT" != whole ] || echo '"ServicesPipeTimeout"=dword:000927c0' >"$WINEPREFIX/system.reg" ;;
-  "--version") echo "wine-stub" ;;
+  "--version ") echo "wine-stub" ;;
   *) failed=$(grep -c -- --warm-up "$WINEPREFIX/../calls")
      [ "$failed" -gt "${WINE_STUB_WARMUPS:-0}" ] || { echo "no window: a stand-in"; exit 1; }
      echo "warm-up: the player's window came after 0.1 s" ;;
@@ -140,6 +140,7 @@ stubbed() {  # stubbed BOOT WARM-UPS FUNCTION...: a function of wine-env.sh run 
   rm -rf "$work/prefix" "$work/calls"
   mkdir -p "$work/prefix"
   (export WINE_STUB_BOOT=$1 WINE_STUB_WARMUPS=$2 WINEPREFIX=$work/prefix WINEARCH=win32
+   kept_prefix=$work/prefix
    wine=$work/wine wineserver=$work/wineserver wine_logs=$work/logs i686_build=$work
    shift 2
    "$@"
@@ -170,6 +171,29 @@ never_starts() {
 said=$(stubbed whole 3 never_starts)
 [ "${said##*status=}" = 1 ] && [[ $said != *"the prefix is kept"* ]] ||
   problem "a prefix whose first player never started was kept or passed: $said"
+
+# Where Wine runs a working copy of the kept prefix (the emulated machine),
+# a prefix made there is kept whole and marked, and a kept one is copied
+# there: the system's large files as links to the kept ones, all else,
+# the drive letters' links included, as files and links of the copy's own,
+# so that nothing Wine writes reaches the kept prefix.
+said=$( (export WINE_STUB_BOOT=whole WINEPREFIX=$work/working/prefix WINEARCH=win32
+         kept_prefix=$work/kept wine=$work/wine wineserver=$work/wineserver wine_logs=$work/logs
+         i686_build=$work
+         mkdir -p "$WINEPREFIX"
+         prepare_prefix && [ -f "$kept_prefix/.nirevo-recipe" ] && grep -q Services "$kept_prefix/system.reg" &&
+           windows=$kept_prefix/drive_c/windows &&
+           head -c 70000 /dev/zero >"$windows/system32/large.dll" && echo small >"$windows/small.ini" &&
+           head -c 70000 /dev/zero >"$kept_prefix/system.reg" && mkdir -p "$kept_prefix/dosdevices" &&
+           ln -s ../drive_c "$kept_prefix/dosdevices/c:" && prepare_prefix
+         echo "status=$?") 2>&1)
+copy=$work/working/prefix
+[ "${said##*status=}" = 0 ] && [[ $said == *"made in"*"kept, copied to"* ]] &&
+  [ "$(readlink "$copy/drive_c/windows/system32/large.dll")" = "$work/kept/./drive_c/windows/system32/large.dll" ] &&
+  [ -f "$copy/drive_c/windows/small.ini" ] && [ ! -L "$copy/drive_c/windows/small.ini" ] &&
+  [ -f "$copy/system.reg" ] && [ ! -L "$copy/system.reg" ] &&
+  [ "$(readlink -f "$copy/dosdevices/c:")" = "$copy/drive_c" ] ||
+  problem "a prefix was not kept whole, or not copied to where Wine runs it as it must be: $said"
 
 emulated_checks="not needed: this machine's kernel runs 32-bit code"
 if ! runs_32bit; then

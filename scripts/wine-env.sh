@@ -41,16 +41,27 @@ bounded() {
 # emulation switched off, and then no 32-bit Windows program runs either).
 runs_32bit() { "$root/scripts/runs-32bit.sh"; }
 
-# Selects a prefix: 32 (the shipped DLL's world) or 64. Sets WINEPREFIX,
-# WINEARCH and $wine, which runs that prefix's Wine loader with a fixed
-# address layout (see scripts/wine-fixed-layout.sh).
+# Where the emulated machine runs the prefixes: working copies in its
+# memory (see prepare_prefix). Over the shared folder that holds the kept
+# ones, every look-up of a file that is not there, which Wine makes by the
+# hundred at each program start, is a round trip to this machine that the
+# guest's kernel does not remember, and the suites took half as long again.
+working_prefixes=/tmp/nirevo-prefixes
+
+# Selects a prefix: 32 (the shipped DLL's world) or 64. Sets $kept_prefix
+# (where it is kept between runs), WINEPREFIX (where Wine runs it: the kept
+# one, or in the emulated machine its working copy), WINEARCH and $wine,
+# which runs that prefix's Wine loader with a fixed address layout (see
+# scripts/wine-fixed-layout.sh).
 use_prefix() {
   case $1 in
-    32) export WINEARCH=win32 WINEPREFIX=${NIREVO_WINEPREFIX32:-$root/build/wineprefix32}
-        export NIREVO_WINE_LOADER=/usr/lib/wine/wine ;;
-    64) export WINEARCH=win64 WINEPREFIX=${NIREVO_WINEPREFIX:-$root/build/wineprefix}
-        export NIREVO_WINE_LOADER=/usr/lib/wine/wine64 ;;
+    32) export WINEARCH=win32 NIREVO_WINE_LOADER=/usr/lib/wine/wine
+        kept_prefix=${NIREVO_WINEPREFIX32:-$root/build/wineprefix32} ;;
+    64) export WINEARCH=win64 NIREVO_WINE_LOADER=/usr/lib/wine/wine64
+        kept_prefix=${NIREVO_WINEPREFIX:-$root/build/wineprefix} ;;
   esac
+  export WINEPREFIX=$kept_prefix
+  [ -z "${NIREVO_EMULATED_MACHINE:-}" ] || WINEPREFIX=$working_prefixes/$(basename "$kept_prefix")
   wine=$root/scripts/wine-fixed-layout.sh
 }
 
@@ -141,26 +152,28 @@ install_players() {
   local programs=$WINEPREFIX/drive_c/Program\ Files
   mkdir -p "$programs/Winamp"
   if [ "$WINEARCH" = win32 ]; then
-    cp "$i686_build/winamp.exe" "$programs/Winamp/winamp.exe"
+    cp --remove-destination "$i686_build/winamp.exe" "$programs/Winamp/winamp.exe"
   else
-    cp "$x86_64_build/winamp.exe" "$programs/Winamp/winamp.exe"
+    cp --remove-destination "$x86_64_build/winamp.exe" "$programs/Winamp/winamp.exe"
     if [ -f "$i686_build/winamp.exe" ]; then
       mkdir -p "$programs (x86)/Winamp"
-      cp "$i686_build/winamp.exe" "$programs (x86)/Winamp/winamp.exe"
+      cp --remove-destination "$i686_build/winamp.exe" "$programs (x86)/Winamp/winamp.exe"
     fi
   fi
 }
 
 # Makes the selected prefix where it is missing or was made by another Wine
-# or recipe, and installs the players. Prints one line saying which.
+# or recipe, and installs the players. Where Wine runs a working copy, the
+# prefix is made there and then kept, or the kept one copied there. Prints
+# one line saying which.
 prepare_prefix() {
-  local recipe made=kept started=$SECONDS status=0
+  local recipe made=kept started=$SECONDS status=0 kept=${kept_prefix:-$WINEPREFIX}
   recipe=$(prefix_recipe)
   # A 64-bit prefix made where no 32-bit code runs has no 32-bit system
   # (syswow64), and an update does not add one: where 32-bit code runs, as
   # in the emulated machine, such a prefix is made anew for the 32-bit player.
-  if [ "$(cat "$WINEPREFIX/.nirevo-recipe" 2>/dev/null)" != "$recipe" ] ||
-     { [ "$WINEARCH" = win64 ] && [ ! -f "$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll" ] &&
+  if [ "$(cat "$kept/.nirevo-recipe" 2>/dev/null)" != "$recipe" ] ||
+     { [ "$WINEARCH" = win64 ] && [ ! -f "$kept/drive_c/windows/syswow64/kernel32.dll" ] &&
        runs_32bit; }; then
     make_prefix || status=$?
     # A prefix judged not whole once its boot ended is made once more; one
@@ -171,11 +184,38 @@ prepare_prefix() {
       make_prefix || status=$?
     fi
     [ "$status" = 0 ] || return 1
+    if [ "$kept" != "$WINEPREFIX" ]; then
+      # Whole before it is marked: a copy cut short is made anew next time.
+      rm -rf "$kept"
+      cp -a "$WINEPREFIX" "$kept"
+      echo "$recipe" >"$kept/.nirevo-recipe"
+    fi
     echo "$recipe" >"$WINEPREFIX/.nirevo-recipe"
     made="made in $((SECONDS - started)) s"
+  elif [ "$kept" != "$WINEPREFIX" ]; then
+    copy_prefix "$kept" "$WINEPREFIX"
+    made="kept, copied to $WINEPREFIX in $((SECONDS - started)) s"
   fi
   install_players
-  echo "prefix $WINEPREFIX: $made"
+  echo "prefix $kept: $made"
+}
+
+# copy_prefix KEPT WORKING: makes WORKING a copy of the prefix KEPT in which
+# Wine can write whatever it writes, quickly: the system's large files
+# (above 64 KiB under drive_c\windows, which Wine only reads) are links to
+# the kept ones, through the read-only view of the build tree where the
+# emulated machine has one, and all else is copied.
+copy_prefix() {
+  local kept=$1 working=$2 target=$1
+  if [ -n "${NIREVO_BUILD_READ_ONLY:-}" ] && [[ $kept == "$root/build/"* ]]; then
+    target=$NIREVO_BUILD_READ_ONLY/${kept#"$root/build/"}
+  fi
+  rm -rf "$working"
+  mkdir -p "$working"
+  cp -as "$target/." "$working/"
+  # Over the links, as real files: all but the system's large files.
+  (cd "$kept" && find . ! -type d \( ! -type f -o ! -path './drive_c/windows/*' -o -size -65k \) -print0 |
+     tar --null --no-recursion -T - -cf -) | tar -C "$working" -xf -
 }
 
 # ready_prefix PROGRAM [ARGUMENT...]: starts the selected prefix's Wine
@@ -216,7 +256,7 @@ ready_prefix() {
     echo "note: the warm-up in $WINEPREFIX failed at try $attempt; trying once more in a new Wine server"
   done
   "$wineserver" -k 2>/dev/null || true
-  rm -f "$WINEPREFIX/.nirevo-recipe"  # the prefix is not to be kept
+  rm -f "${kept_prefix:-$WINEPREFIX}/.nirevo-recipe"  # the prefix is not to be kept
   return 1
 }
 
@@ -224,7 +264,7 @@ ready_prefix() {
 stop_wine() {
   local prefix
   for prefix in "${NIREVO_WINEPREFIX32:-$root/build/wineprefix32}" \
-                "${NIREVO_WINEPREFIX:-$root/build/wineprefix}"; do
+                "${NIREVO_WINEPREFIX:-$root/build/wineprefix}" "$working_prefixes"/*; do
     [ -d "$prefix" ] && WINEPREFIX=$prefix "$wineserver" -k 2>/dev/null || true
   done
 }

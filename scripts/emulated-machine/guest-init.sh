@@ -40,6 +40,12 @@ done
 mkdir -p "/newroot$project" 2>/dev/null
 mount -t 9p -o "$options,ro" project "/newroot$project" || die "cannot mount the project"
 mount -t 9p -o "$options" build "/newroot$project/build" || die "cannot mount the build tree"
+# The build tree once more, read-only: what links into it from memory (the
+# Wine prefixes' working copies) cannot write through to it.
+mkdir -p /newroot/run/nirevo-build
+mount -o bind "/newroot$project/build" /newroot/run/nirevo-build &&
+  mount -o remount,bind,ro /newroot/run/nirevo-build || die "cannot mount the build tree read-only"
+export NIREVO_BUILD_READ_ONLY=/run/nirevo-build
 mount --move /dev /newroot/dev
 mkdir -p /newroot/dev/shm /newroot/dev/pts
 mount -t tmpfs -o mode=1777 tmpfs /newroot/dev/shm
