@@ -187,13 +187,13 @@ prepare_prefix() {
     if [ "$kept" != "$WINEPREFIX" ]; then
       # Whole before it is marked: a copy cut short is made anew next time.
       rm -rf "$kept"
-      cp -a "$WINEPREFIX" "$kept"
-      echo "$recipe" >"$kept/.nirevo-recipe"
+      cp -a "$WINEPREFIX" "$kept" && echo "$recipe" >"$kept/.nirevo-recipe" ||
+        echo "note: $WINEPREFIX could not be kept in $kept, and is made anew next time"
     fi
     echo "$recipe" >"$WINEPREFIX/.nirevo-recipe"
     made="made in $((SECONDS - started)) s"
   elif [ "$kept" != "$WINEPREFIX" ]; then
-    copy_prefix "$kept" "$WINEPREFIX"
+    copy_prefix "$kept" "$WINEPREFIX" || { echo "$kept could not be copied to $WINEPREFIX"; return 1; }
     made="kept, copied to $WINEPREFIX in $((SECONDS - started)) s"
   fi
   install_players
@@ -210,9 +210,7 @@ copy_prefix() {
   if [ -n "${NIREVO_BUILD_READ_ONLY:-}" ] && [[ $kept == "$root/build/"* ]]; then
     target=$NIREVO_BUILD_READ_ONLY/${kept#"$root/build/"}
   fi
-  rm -rf "$working"
-  mkdir -p "$working"
-  cp -as "$target/." "$working/"
+  rm -rf "$working" && mkdir -p "$working" && cp -as "$target/." "$working/" &&
   # Over the links, as real files: all but the system's large files.
   (cd "$kept" && find . ! -type d \( ! -type f -o ! -path './drive_c/windows/*' -o -size -65k \) -print0 |
      tar --null --no-recursion -T - -cf -) | tar -C "$working" -xf -
