@@ -36,9 +36,15 @@ if(NIREVO_TESTS)
       src/player/title_commands_test.cc
       src/player/unanswered_player_test.cc
       src/player/window_search_test.cc
+      tools/common/language.cc
+      tools/common/language_test.cc
       tools/nirevo_check/check_report.cc
-      tools/nirevo_check/check_report_test.cc)
+      tools/nirevo_check/check_report_test.cc
+      tools/nirevo_check/check_text.cc
+      tools/saori_call/saori_call_text.cc
+      tools/saori_host/load_failure.cc)
   target_link_libraries(nirevo_tests PRIVATE nirevo_testing GTest::gtest GTest::gtest_main)
+  target_include_directories(nirevo_tests PRIVATE tools)
   target_compile_definitions(nirevo_tests PRIVATE NIREVO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   gtest_discover_tests(nirevo_tests DISCOVERY_MODE PRE_TEST
                        DISCOVERY_TIMEOUT ${NIREVO_TEST_DISCOVERY_TIMEOUT}

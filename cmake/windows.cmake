@@ -28,21 +28,27 @@ set_target_properties(nirevo PROPERTIES PREFIX "" OUTPUT_NAME nirevo)
 target_include_directories(nirevo PRIVATE src)
 target_link_libraries(nirevo PRIVATE nirevo_warnings)
 
-# The SAORI host on the command line, and the stand-in player.
-add_library(saori_host STATIC tools/saori_host/saori_host.cc)
-target_include_directories(saori_host PUBLIC tools/saori_host)
-target_link_libraries(saori_host PUBLIC nirevo_warnings)
+# What the tools say to a person: in the user's language, shown right on
+# any console.
+add_library(tool_text STATIC tools/common/language.cc tools/common/console_text.cc)
+target_include_directories(tool_text PUBLIC tools)
+target_link_libraries(tool_text PUBLIC nirevo_warnings)
 
-add_executable(saori-call tools/saori_call/saori_call.cc)
+# The SAORI host on the command line, and the stand-in player.
+add_library(saori_host STATIC tools/saori_host/saori_host.cc tools/saori_host/load_failure.cc)
+target_include_directories(saori_host PUBLIC tools/saori_host)
+target_link_libraries(saori_host PUBLIC tool_text)
+
+add_executable(saori-call tools/saori_call/saori_call.cc tools/saori_call/saori_call_text.cc)
 target_link_libraries(saori-call PRIVATE saori_host)
 
 # nirevo-check: the module's own window search, with a report of each verdict.
 add_executable(nirevo-check tools/nirevo_check/nirevo_check.cc
-               tools/nirevo_check/check_report.cc src/player/window_search.cc
-               src/player/image_path.cc src/platform/win32_platform.cc
-               src/platform/win32_current.cc)
+               tools/nirevo_check/check_report.cc tools/nirevo_check/check_text.cc
+               src/player/window_search.cc src/player/image_path.cc
+               src/platform/win32_platform.cc src/platform/win32_current.cc)
 target_include_directories(nirevo-check PRIVATE src)
-target_link_libraries(nirevo-check PRIVATE nirevo_warnings)
+target_link_libraries(nirevo-check PRIVATE tool_text)
 
 add_executable(standin_player WIN32 tools/standin_player/standin_player.cc)
 set_target_properties(standin_player PROPERTIES OUTPUT_NAME winamp)

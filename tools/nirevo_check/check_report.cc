@@ -3,16 +3,12 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "check_text.h"
 #include "player/player_channel.h"
 
 namespace nirevo::check {
-namespace {
 
-using player::ImagePathFailure;
-
-const char* YesNo(bool yes) { return yes ? "yes" : "no"; }
-
-}  // namespace
+using tools::Fill;
 
 std::string HandleText(platform::WindowHandle window) {
   char text[32];
@@ -21,52 +17,37 @@ std::string HandleText(platform::WindowHandle window) {
   return text;
 }
 
-const char* WhyNoPath(ImagePathFailure failure) {
-  switch (failure) {
-    case ImagePathFailure::kNone: return "none";
-    case ImagePathFailure::kVersionQueryFailed: return "the Windows version could not be read";
-    case ImagePathFailure::kUnknownPlatform: return "unknown platform";
-    case ImagePathFailure::kPsapiMissing: return "PSAPI.DLL is missing";
-    case ImagePathFailure::kPsapiIncomplete:
-      return "PSAPI.DLL lacks EnumProcessModules or GetModuleFileNameExA";
-    case ImagePathFailure::kProcessNotOpened: return "the process could not be opened";
-    case ImagePathFailure::kModuleNotReadable:
-      return "the process's module list could not be read (a 64-bit program seen from the "
-             "32-bit module?)";
-    case ImagePathFailure::kToolhelpMissing: return "kernel32 lacks the Toolhelp functions";
-    case ImagePathFailure::kSnapshotFailed: return "no process snapshot";
-    case ImagePathFailure::kNotInSnapshot: return "the process is not in the snapshot";
-  }
-  return "?";
+std::string Report::Utf8(std::string_view system_text) const {
+  return to_utf8_ != nullptr ? to_utf8_(system_text) : std::string(system_text);
 }
 
 void Report::Saw(const player::WindowVerdict& v) {
+  const tools::Language l = language_;
   std::uint32_t process_id = v.trace.process_id;
   // The module does not look up the process of a window it rejects by title.
   if (v.rejected_title) platform_.GetWindowThreadProcessId(v.window, &process_id);
-  const std::string path = v.rejected_title ? "not looked up"
-                           : v.path_found   ? "\"" + std::string(v.path) + "\""
-                                            : std::string("none: ") + WhyNoPath(v.trace.failure);
+  const std::string path =
+      v.rejected_title ? text::kPathNotLookedUp.In(l)
+      : v.path_found   ? Fill(text::kPathFound.In(l), {Utf8(v.path)})
+                       : Fill(text::kPathNone.In(l), {text::WhyNoPath(v.trace.failure).In(l)});
   const bool qualifies = !v.rejected_title && v.path_matches;
-  lines_.push_back(HandleText(v.window) + "  pid " + std::to_string(process_id) + "  title \"" +
-                   std::string(v.title) + "\"  path " + path +
-                   "  |  title has \"Winamp\": yes, \"Winamp AL\": " + YesNo(v.rejected_title) +
-                   ", path has \"\\Winamp\\winamp.exe\": " +
-                   (v.path_found ? YesNo(v.path_matches) : "-") + "  =>  " +
-                   (qualifies ? "qualifies" : "not the player"));
+  const auto yes_no = [l](bool yes) { return (yes ? text::kYes : text::kNo).In(l); };
+  lines_.push_back(Fill(text::kWindowLine.In(l),
+                        {HandleText(v.window), std::to_string(process_id), Utf8(v.title), path,
+                         yes_no(v.rejected_title), v.path_found ? yes_no(v.path_matches) : "-",
+                         (qualifies ? text::kQualifies : text::kNotThePlayer).In(l)}));
 }
 
-AnswerCheck AskThePlayer(platform::Platform& platform, platform::WindowHandle window) {
+AnswerCheck AskThePlayer(platform::Platform& platform, platform::WindowHandle window,
+                         tools::Language language) {
   player::PlayerChannel channel(platform, window);
   const std::int32_t state = channel.Operation(player::kOperationIsPlaying, 0);
-  if (!channel.answered()) {
-    return {false, "the player does not answer: commands are refused (400) until it does; "
-                   "iswinamprun still answers 1"};
-  }
-  const char* meaning = state == 1 ? "playing" : state == 3 ? "paused" : state == 0 ? "stopped"
-                                                                                  : "unknown";
-  return {true, "the player answers: playback state " + std::to_string(state) + " (" + meaning +
-                    "), so commands reach it"};
+  if (!channel.answered()) return {false, text::kDoesNotAnswer.In(language)};
+  const text::Text& meaning = state == 1   ? text::kPlaying
+                              : state == 3 ? text::kPaused
+                              : state == 0 ? text::kStopped
+                                           : text::kUnknownState;
+  return {true, Fill(text::kAnswers.In(language), {std::to_string(state), meaning.In(language)})};
 }
 
 }  // namespace nirevo::check

@@ -1,15 +1,17 @@
 // What nirevo-check reports, apart from its console: a line for each window
 // that the module's own search saw, and whether the window it would use
-// answers the module's messages. Built on the platform seam only, so the
-// native tests read the same lines over the simulated desktop.
+// answers the module's messages, in the language asked for. Built on the
+// platform seam only, so the native tests read the same lines over the
+// simulated desktop.
 #ifndef NIREVO_TOOLS_NIREVO_CHECK_CHECK_REPORT_H_
 #define NIREVO_TOOLS_NIREVO_CHECK_CHECK_REPORT_H_
 
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "common/language.h"
 #include "platform/platform.h"
-#include "player/image_path.h"
 #include "player/window_search.h"
 
 namespace nirevo::check {
@@ -17,18 +19,25 @@ namespace nirevo::check {
 // A window handle as the report prints it: "0x" and eight or more hex digits.
 std::string HandleText(platform::WindowHandle window);
 
-// Why the search saw no executable path for a window, in the user's words.
-const char* WhyNoPath(player::ImagePathFailure failure);
+// Turns a text of the system's (a title, a path) into the report's UTF-8.
+using SystemTextConverter = std::string (*)(std::string_view);
 
-// Collects one line per window the search saw, in enumeration order.
+// Collects one line per window the search saw, in enumeration order, each
+// in UTF-8. Titles and paths pass through `to_utf8` (by default unchanged).
 class Report : public player::SearchObserver {
  public:
-  explicit Report(platform::Platform& platform) : platform_(platform) {}
+  Report(platform::Platform& platform, tools::Language language,
+         SystemTextConverter to_utf8 = nullptr)
+      : platform_(platform), language_(language), to_utf8_(to_utf8) {}
   void Saw(const player::WindowVerdict& verdict) override;
   const std::vector<std::string>& lines() const { return lines_; }
 
  private:
+  std::string Utf8(std::string_view system_text) const;
+
   platform::Platform& platform_;
+  tools::Language language_;
+  SystemTextConverter to_utf8_;
   std::vector<std::string> lines_;
 };
 
@@ -38,7 +47,8 @@ struct AnswerCheck {
   bool answered;
   std::string line;
 };
-AnswerCheck AskThePlayer(platform::Platform& platform, platform::WindowHandle window);
+AnswerCheck AskThePlayer(platform::Platform& platform, platform::WindowHandle window,
+                         tools::Language language);
 
 }  // namespace nirevo::check
 

@@ -5,12 +5,14 @@
 #include <string>
 #include <utility>
 
+#include "common/language.h"
 #include "testing/sim_desktop.h"
 
 namespace nirevo::check {
 namespace {
 
 using test::SimDesktop;
+using tools::Language;
 
 TEST(CheckReportTest, EachWindowSaysWhyItsPathWasNotSeen) {
   SimDesktop desktop;
@@ -23,7 +25,7 @@ TEST(CheckReportTest, EachWindowSaysWhyItsPathWasNotSeen) {
   desktop.AddWindow("Other bitness - Winamp", 70);
   desktop.AddPlayer();
 
-  Report report(desktop);
+  Report report(desktop, Language::kEnglish);
   ASSERT_NE(player::FindPlayerWindow(desktop, player::kPlayerTitleText, &report), nullptr);
   ASSERT_EQ(report.lines().size(), 3u);
   EXPECT_NE(report.lines()[0].find("pid 60  title \"Locked - Winamp\"  path none: the process "
@@ -45,7 +47,7 @@ TEST(CheckReportTest, AWindowRejectedByTitleShowsItsOwnProcess) {
   desktop.AddWindow("Winamp AL - Winamp", 80);
   desktop.AddPlayer();
 
-  Report report(desktop);
+  Report report(desktop, Language::kEnglish);
   ASSERT_NE(player::FindPlayerWindow(desktop, player::kPlayerTitleText, &report), nullptr);
   ASSERT_EQ(report.lines().size(), 2u);
   EXPECT_NE(report.lines()[0].find("pid 80  title \"Winamp AL - Winamp\"  path not looked up  |  "
@@ -64,16 +66,59 @@ TEST(CheckReportTest, SaysWhetherThePlayerAnswers) {
       {3, "playback state 3 (paused)"},  {2, "playback state 2 (unknown)"}};
   for (const auto& [state, words] : states) {
     desktop.player(window).playing = state;
-    const AnswerCheck answers = AskThePlayer(desktop, window);
+    const AnswerCheck answers = AskThePlayer(desktop, window, Language::kEnglish);
     EXPECT_TRUE(answers.answered) << state;
     EXPECT_NE(answers.line.find(words), std::string::npos) << answers.line;
   }
 
   desktop.player(window).hangs_after = 0;
-  const AnswerCheck hung = AskThePlayer(desktop, window);
+  const AnswerCheck hung = AskThePlayer(desktop, window, Language::kEnglish);
   EXPECT_FALSE(hung.answered);
-  EXPECT_NE(hung.line.find("the player does not answer: commands are refused"), std::string::npos)
+  EXPECT_NE(hung.line.find("answer: the player does not answer: commands are refused"),
+            std::string::npos)
       << hung.line;
+}
+
+// The same verdicts in Japanese, whole lines, with the system's titles and
+// paths (and only those) passed through the converter.
+std::string Marked(std::string_view system_text) { return "<" + std::string(system_text) + ">"; }
+
+TEST(CheckReportTest, SpeaksJapanese) {
+  SimDesktop desktop;
+  const std::string installed = "C:\\Program Files\\Winamp\\winamp.exe";
+  desktop.process(70).image_path = installed;
+  desktop.process(70).modules_readable = false;
+  const platform::WindowHandle unreadable = desktop.AddWindow("Other - Winamp", 70);
+  desktop.process(80).image_path = installed;
+  const platform::WindowHandle al = desktop.AddWindow("Winamp AL", 80);
+  const platform::WindowHandle window = desktop.AddPlayer();
+
+  Report report(desktop, Language::kJapanese, Marked);
+  ASSERT_EQ(player::FindPlayerWindow(desktop, player::kPlayerTitleText, &report), window);
+  const std::vector<std::string> expected = {
+      HandleText(unreadable) + "  pid 70  タイトル \"<Other - Winamp>\"  パス なし："
+          "プロセスのモジュール一覧を読めませんでした（32ビットのモジュールからは読めない64ビットの"
+          "プログラムかもしれません）  |  タイトルに \"Winamp\"：あり、\"Winamp AL\"：なし、"
+          "パスに \"\\Winamp\\winamp.exe\"：-  =>  プレイヤーではありません",
+      HandleText(al) + "  pid 80  タイトル \"<Winamp AL>\"  パス （調べていません）  |  "
+          "タイトルに \"Winamp\"：あり、\"Winamp AL\"：あり、パスに \"\\Winamp\\winamp.exe\"：-  =>  "
+          "プレイヤーではありません",
+      HandleText(window) + "  pid 100"
+          "  タイトル \"<1. Artist - Title - Winamp>\"  パス \"<" + installed +
+          ">\"  |  タイトルに \"Winamp\"：あり、\"Winamp AL\"：なし、パスに "
+          "\"\\Winamp\\winamp.exe\"：あり  =>  プレイヤーとみなします"};
+  EXPECT_EQ(report.lines(), expected);
+
+  desktop.player(window).playing = 3;
+  EXPECT_EQ(AskThePlayer(desktop, window, Language::kJapanese).line,
+            "応答：プレイヤーは応答しました。再生状態は 3（一時停止中）で、コマンドはプレイヤーに"
+            "届きます");
+  desktop.player(window).hangs_after = 0;
+  const AnswerCheck hung = AskThePlayer(desktop, window, Language::kJapanese);
+  EXPECT_FALSE(hung.answered);
+  EXPECT_EQ(hung.line, "応答：プレイヤーが応答しません。応答するまでコマンドは拒否されます"
+                       "（400）。iswinamprun は 1 を返したままです");
+  EXPECT_TRUE(desktop.Balanced());
 }
 
 }  // namespace

@@ -5,9 +5,13 @@
 // (or why it saw none), the verdict of each test, and which window the module
 // would use; then it asks that window its playback state, with the module's
 // own bounded wait, and says whether the player answers. Exit status 0 when a
-// window qualifies and answers, 1 otherwise.
+// window qualifies and answers, 1 otherwise, 2 for a wrong command line.
 //
-//   nirevo-check.exe   (no arguments)
+//   nirevo-check.exe [--lang ja|en]
+//
+// It speaks Japanese where the user's interface language is Japanese and
+// English elsewhere; --lang chooses. A console shows the text whatever its
+// code page; written to a pipe or a file, the text is UTF-8.
 //
 // Started by a double-click, it has a console window of its own, which would
 // close with the report: then it waits for Enter first.
@@ -16,8 +20,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "check_report.h"
+#include "check_text.h"
+#include "common/console_text.h"
+#include "common/language.h"
 #include "platform/platform.h"
 #include "player/window_search.h"
 
@@ -25,6 +33,11 @@ namespace {
 
 using nirevo::platform::Platform;
 using nirevo::platform::WindowHandle;
+using nirevo::tools::Fill;
+using nirevo::tools::Language;
+namespace text = nirevo::check::text;
+
+void Say(const std::string& line) { nirevo::tools::WriteText(STD_OUTPUT_HANDLE, line + "\n"); }
 
 // True when the console was made for this program alone (a double-click in
 // Explorer) and reads from the keyboard, so that waiting for Enter can end.
@@ -35,46 +48,56 @@ bool OwnsItsConsole() {
          GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
 }
 
-int Finish(int status) {
+int Finish(int status, Language language) {
   if (OwnsItsConsole()) {
-    std::printf("\nPress Enter to close this window.\n");
-    std::fflush(stdout);
+    Say(std::string("\n") + text::kPressEnter.In(language));
     std::getchar();
   }
   return status;
 }
 
+std::string InspectionLine(Platform& platform, Language language) {
+  std::uint32_t platform_id = 0;
+  if (!platform.GetVersionExA(&platform_id)) return text::kInspectionNoVersion.In(language);
+  if (platform_id == nirevo::platform::kPlatformWin32Nt) return text::kInspectionPsapi.In(language);
+  if (platform_id == nirevo::platform::kPlatformWin32Windows) {
+    return text::kInspectionToolhelp.In(language);
+  }
+  return Fill(text::kInspectionUnknown.In(language), {std::to_string(platform_id)});
+}
+
 }  // namespace
 
-int main() {
-  Platform& platform = Platform::Current();
-  std::printf("nirevo-check (%d-bit): the module's own search for the player's window\n",
-              static_cast<int>(sizeof(void*) * 8));
-  std::uint32_t platform_id = 0;
-  if (!platform.GetVersionExA(&platform_id)) {
-    std::printf("process inspection: none (the Windows version could not be read)\n");
-  } else if (platform_id == nirevo::platform::kPlatformWin32Nt) {
-    std::printf("process inspection: PSAPI (Windows NT family, platform id 2)\n");
-  } else if (platform_id == nirevo::platform::kPlatformWin32Windows) {
-    std::printf("process inspection: Toolhelp (Windows 95 family, platform id 1)\n");
-  } else {
-    std::printf("process inspection: none (unknown platform id %lu)\n",
-                static_cast<unsigned long>(platform_id));
+int main(int argc, char** argv) {
+  Language language = nirevo::tools::UserLanguage();
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    const auto chosen = i + 1 < argc && argument == "--lang"
+                            ? nirevo::tools::ParseLanguage(argv[++i])
+                            : std::nullopt;
+    if (!chosen) {
+      nirevo::tools::WriteText(STD_ERROR_HANDLE, std::string(text::kUsage.In(language)) + "\n");
+      return 2;
+    }
+    language = *chosen;
   }
 
-  nirevo::check::Report report(platform);
+  Platform& platform = Platform::Current();
+  Say(Fill(text::kHeading.In(language), {std::to_string(sizeof(void*) * 8)}));
+  Say(InspectionLine(platform, language));
+
+  nirevo::check::Report report(platform, language, nirevo::tools::SystemTextToUtf8);
   const WindowHandle player =
       nirevo::player::FindPlayerWindow(platform, nirevo::player::kPlayerTitleText, &report);
-  for (const std::string& line : report.lines()) std::printf("%s\n", line.c_str());
-  if (report.lines().empty()) std::printf("no top-level window has \"Winamp\" in its title\n");
+  for (const std::string& line : report.lines()) Say(line);
+  if (report.lines().empty()) Say(text::kNoWinampTitle.In(language));
   if (player == nullptr) {
-    std::printf("result: no window qualifies, so iswinamprun answers 0\n");
-    return Finish(1);
+    Say(text::kResultNone.In(language));
+    return Finish(1, language);
   }
-  std::printf("result: the module would use window %s (the last one that qualifies), "
-              "so iswinamprun answers 1\n",
-              nirevo::check::HandleText(player).c_str());
-  const nirevo::check::AnswerCheck answer = nirevo::check::AskThePlayer(platform, player);
-  std::printf("answer: %s\n", answer.line.c_str());
-  return Finish(answer.answered ? 0 : 1);
+  Say(Fill(text::kResultWindow.In(language), {nirevo::check::HandleText(player)}));
+  const nirevo::check::AnswerCheck answer =
+      nirevo::check::AskThePlayer(platform, player, language);
+  Say(answer.line);
+  return Finish(answer.answered ? 0 : 1, language);
 }

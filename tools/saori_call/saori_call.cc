@@ -9,9 +9,13 @@
 //   --version         send "GET Version SAORI/1.0" instead of EXECUTE
 //   --echo            print the request before the response
 //   --quiet           print nothing; only the exit status tells
+//   --lang ja|en      the language of its own messages (by default the
+//                     user's interface language: Japanese, or English)
 //
 // Exit status: 0 for a 2xx response, 1 for any other response, 2 when the
-// module cannot be used or the command line is wrong.
+// module cannot be used or the command line is wrong. The response goes to
+// standard output byte for byte; its own messages go to standard error, to
+// a console whatever its code page, elsewhere as UTF-8.
 #include <fcntl.h>
 #include <io.h>
 
@@ -20,14 +24,23 @@
 #include <string>
 #include <vector>
 
+#include "common/console_text.h"
+#include "common/language.h"
+#include "saori_call_text.h"
 #include "saori_host.h"
 
 namespace {
 
-int Usage() {
-  std::fputs("usage: saori-call [--security LEVEL] [--raw FILE|-] [--version] [--echo] [--quiet]"
-             " MODULE.dll [ARGUMENT0 [ARGUMENT1 ...]]\n",
-             stderr);
+using nirevo::tools::Fill;
+using nirevo::tools::Language;
+namespace text = saori_call::text;
+
+void Complain(const std::string& message) {
+  nirevo::tools::WriteText(STD_ERROR_HANDLE, message);
+}
+
+int Usage(Language language) {
+  Complain(text::kUsage.In(language));
   return 2;
 }
 
@@ -66,6 +79,7 @@ int main(int argc, char** argv) {
   bool version = false;
   bool quiet = false;
   bool echo = false;
+  Language language = nirevo::tools::UserLanguage();
   int i = 1;
   for (; i < argc; ++i) {
     std::string option = argv[i];
@@ -79,20 +93,22 @@ int main(int argc, char** argv) {
       echo = true;
     } else if (option == "--quiet") {
       quiet = true;
+    } else if (option == "--lang" && i + 1 < argc && nirevo::tools::ParseLanguage(argv[i + 1])) {
+      language = *nirevo::tools::ParseLanguage(argv[++i]);
     } else if (option.rfind("--", 0) == 0) {
-      return Usage();
+      return Usage(language);
     } else {
       break;
     }
   }
-  if (i >= argc) return Usage();
+  if (i >= argc) return Usage(language);
   const std::string module_path = argv[i++];
   std::vector<std::string> arguments(argv + i, argv + argc);
 
   std::string text;
   if (!raw_file.empty()) {
     if (!ReadAll(raw_file, &text)) {
-      std::fprintf(stderr, "saori-call: cannot read %s\n", raw_file.c_str());
+      Complain(Fill(text::kCannotRead.In(language), {nirevo::tools::SystemTextToUtf8(raw_file)}));
       return 2;
     }
   } else if (version || arguments.empty()) {
@@ -106,13 +122,17 @@ int main(int argc, char** argv) {
 
   saori::Module module(module_path);
   if (!module.ok()) {
-    std::fprintf(stderr, "saori-call: %s\n", module.error().c_str());
+    Complain("saori-call: " +
+             saori::LoadFailureText(module.failure(),
+                                    nirevo::tools::SystemTextToUtf8(module.failed_path()),
+                                    module.failed_code(), language) +
+             "\n");
     return 2;
   }
   module.Load(module.directory());
   std::optional<std::string> response = module.Request(text);
   if (!response) {
-    std::fputs("saori-call: the module answered no block\n", stderr);
+    Complain(text::kNoBlock.In(language));
     return 2;
   }
   if (!quiet) {

@@ -1,6 +1,7 @@
 #include "saori_host.h"
 
 #include <cstring>
+#include <utility>
 
 namespace saori {
 namespace {
@@ -36,21 +37,27 @@ Module::Module(const std::string& path, Names names) {
   char full[MAX_PATH] = {};
   char* file = nullptr;
   if (GetFullPathNameA(path.c_str(), MAX_PATH, full, &file) == 0 || file == nullptr) {
-    error_ = "bad module path: " + path;
+    Fail(LoadFailure::kBadPath, path);
     return;
   }
   directory_.assign(full, static_cast<std::size_t>(file - full));
   library_ = LoadLibraryA(full);
   if (library_ == nullptr) {
-    error_ = "cannot load " + std::string(full) + " (error " + std::to_string(GetLastError()) + ")";
+    Fail(LoadFailure::kCannotLoad, full, GetLastError());
     return;
   }
   load_ = Lookup<LoadFn>(library_, names, "load", "_load");
   request_ = Lookup<RequestFn>(library_, names, "request", "_request");
   unload_ = Lookup<UnloadFn>(library_, names, "unload", "_unload");
   if (load_ == nullptr || request_ == nullptr || unload_ == nullptr) {
-    error_ = "not a SAORI module: load, request or unload missing";
+    Fail(LoadFailure::kNotSaori, full);
   }
+}
+
+void Module::Fail(LoadFailure failure, std::string path, unsigned long code) {
+  failure_ = failure;
+  failed_path_ = std::move(path);
+  failed_code_ = code;
 }
 
 Module::~Module() {

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "load_failure.h"
+
 namespace saori {
 
 // How a host looks up the entry points: most try "load" and then "_load";
@@ -25,8 +27,16 @@ class Module {
   Module(const Module&) = delete;
   Module& operator=(const Module&) = delete;
 
-  bool ok() const { return error_.empty(); }
-  const std::string& error() const { return error_; }
+  bool ok() const { return failure_ == LoadFailure::kNone; }
+  LoadFailure failure() const { return failure_; }
+  // The path the failure concerns, in the system's code page (the full path
+  // once it is known), and GetLastError's code where LoadLibraryA failed.
+  const std::string& failed_path() const { return failed_path_; }
+  unsigned long failed_code() const { return failed_code_; }
+  // Why not, in English, for a test's message.
+  std::string error() const {
+    return LoadFailureText(failure_, failed_path_, failed_code_, nirevo::tools::Language::kEnglish);
+  }
 
   // The DLL's directory with its final backslash, as hosts pass it to load.
   const std::string& directory() const { return directory_; }
@@ -56,6 +66,7 @@ class Module {
   const std::vector<HGLOBAL>& blocks_handed_over() const { return blocks_handed_over_; }
 
  private:
+  void Fail(LoadFailure failure, std::string path, unsigned long code = 0);
   HGLOBAL HandOver(HGLOBAL block) {
     blocks_handed_over_.push_back(block);
     return block;
@@ -74,7 +85,9 @@ class Module {
   long last_length_ = 0;
   std::vector<HGLOBAL> blocks_handed_over_;
   std::string directory_;
-  std::string error_;
+  LoadFailure failure_ = LoadFailure::kNone;
+  std::string failed_path_;
+  unsigned long failed_code_ = 0;
 };
 
 // "EXECUTE SAORI/1.0" with the usual headers and Argument0, Argument1, …

@@ -1,0 +1,54 @@
+#include "console_text.h"
+
+#include <climits>
+
+namespace nirevo::tools {
+namespace {
+
+std::wstring Widen(UINT code_page, std::string_view text) {
+  if (text.empty() || text.size() > INT_MAX) return {};
+  const int size = static_cast<int>(text.size());
+  const int wide = MultiByteToWideChar(code_page, 0, text.data(), size, nullptr, 0);
+  if (wide <= 0) return {};
+  std::wstring result(static_cast<std::size_t>(wide), L'\0');
+  MultiByteToWideChar(code_page, 0, text.data(), size, result.data(), wide);
+  return result;
+}
+
+std::string ToUtf8(std::wstring_view text) {
+  if (text.empty() || text.size() > INT_MAX) return {};
+  const int size = static_cast<int>(text.size());
+  const int narrow = WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr,
+                                         nullptr);
+  if (narrow <= 0) return {};
+  std::string result(static_cast<std::size_t>(narrow), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), size, result.data(), narrow, nullptr, nullptr);
+  return result;
+}
+
+}  // namespace
+
+Language UserLanguage() { return LanguageOfLangId(GetUserDefaultUILanguage()); }
+
+bool WriteText(DWORD which, std::string_view text) {
+  const HANDLE handle = GetStdHandle(which);
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return false;
+  DWORD mode = 0;
+  if (GetConsoleMode(handle, &mode)) {
+    const std::wstring wide = Widen(CP_UTF8, text);
+    DWORD written = 0;
+    return wide.size() == 0 ||
+           WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+  }
+  while (!text.empty()) {
+    DWORD written = 0;
+    const DWORD chunk = text.size() > 65536 ? 65536 : static_cast<DWORD>(text.size());
+    if (!WriteFile(handle, text.data(), chunk, &written, nullptr) || written == 0) return false;
+    text.remove_prefix(written);
+  }
+  return true;
+}
+
+std::string SystemTextToUtf8(std::string_view text) { return ToUtf8(Widen(CP_ACP, text)); }
+
+}  // namespace nirevo::tools

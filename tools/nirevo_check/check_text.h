@@ -1,0 +1,53 @@
+// Everything nirevo-check says to a person, in English and in Japanese,
+// each a pattern whose "{}" are filled in order (see tools::Fill). The two
+// languages say the same facts; the words the module matches ("Winamp",
+// "Winamp AL", "\Winamp\winamp.exe") and the command names stay as they are.
+#ifndef NIREVO_TOOLS_NIREVO_CHECK_CHECK_TEXT_H_
+#define NIREVO_TOOLS_NIREVO_CHECK_CHECK_TEXT_H_
+
+#include "common/language.h"
+#include "player/image_path.h"
+
+namespace nirevo::check::text {
+
+using tools::Text;
+
+// The opening line and the process inspection in use. {}: 32 or 64.
+extern const Text kHeading;
+extern const Text kInspectionNoVersion;
+extern const Text kInspectionPsapi;
+extern const Text kInspectionToolhelp;
+extern const Text kInspectionUnknown;  // {}: the platform id
+
+// One window: {} handle, pid, title, path part, "Winamp AL" answer,
+// path answer, verdict.
+extern const Text kWindowLine;
+extern const Text kPathFound;      // {}: the path
+extern const Text kPathNotLookedUp;
+extern const Text kPathNone;       // {}: why (WhyNoPath)
+extern const Text kYes;
+extern const Text kNo;
+extern const Text kQualifies;
+extern const Text kNotThePlayer;
+
+extern const Text kNoWinampTitle;
+extern const Text kResultNone;
+extern const Text kResultWindow;   // {}: the window handle
+
+// Whether the player answers. {}: the state number, its meaning.
+extern const Text kAnswers;
+extern const Text kPlaying;
+extern const Text kPaused;
+extern const Text kStopped;
+extern const Text kUnknownState;
+extern const Text kDoesNotAnswer;
+
+extern const Text kPressEnter;
+extern const Text kUsage;
+
+// Why the search saw no executable path for a window.
+const Text& WhyNoPath(player::ImagePathFailure failure);
+
+}  // namespace nirevo::check::text
+
+#endif  // NIREVO_TOOLS_NIREVO_CHECK_CHECK_TEXT_H_

@@ -1,0 +1,32 @@
+#include "saori_call_text.h"
+
+namespace saori_call::text {
+
+const Text kUsage = {
+    "usage: saori-call [--security LEVEL] [--raw FILE|-] [--version] [--echo] [--quiet]"
+    " [--lang ja|en] MODULE.dll [ARGUMENT0 [ARGUMENT1 ...]]\n"
+    "  sends one request to the SAORI module MODULE.dll and prints its response:\n"
+    "  EXECUTE with Argument0, Argument1, ... or, without arguments, GET Version\n"
+    "  --security LEVEL  the SecurityLevel header (default Local; \"\" leaves it out)\n"
+    "  --raw FILE        send FILE's bytes as the request (\"-\": standard input)\n"
+    "  --version         send GET Version even with arguments\n"
+    "  --echo            print the request before the response\n"
+    "  --quiet           print nothing; only the exit status tells\n"
+    "  --lang ja|en      the language of these messages\n"
+    "  exit status: 0 for a 2xx response, 1 for any other, 2 when the module cannot be used\n",
+    "使い方：saori-call [--security レベル] [--raw ファイル|-] [--version] [--echo] [--quiet]"
+    " [--lang ja|en] モジュール.dll [引数0 [引数1 ...]]\n"
+    "  SAORI モジュール（モジュール.dll）にリクエストを一つ送り、応答を表示します。\n"
+    "  引数があれば Argument0、Argument1、… を付けた EXECUTE を、なければ GET Version を送ります\n"
+    "  --security レベル  SecurityLevel ヘッダの値（既定は Local。\"\" ならヘッダを付けません）\n"
+    "  --raw ファイル     ファイルの中身をそのままリクエストとして送ります（\"-\" なら標準入力）\n"
+    "  --version          引数があっても GET Version を送ります\n"
+    "  --echo             応答の前にリクエストを表示します\n"
+    "  --quiet            何も表示せず、終了コードだけで結果を返します\n"
+    "  --lang ja|en       このようなメッセージの言語\n"
+    "  終了コード：2xx の応答なら 0、それ以外の応答なら 1、モジュールを使えなければ 2\n"};
+const Text kCannotRead = {"saori-call: cannot read {}\n", "saori-call: {} を読み込めません\n"};
+const Text kNoBlock = {"saori-call: the module answered no block\n",
+                       "saori-call: モジュールが応答のブロックを返しませんでした\n"};
+
+}  // namespace saori_call::text
