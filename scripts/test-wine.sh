@@ -32,9 +32,13 @@ phases_32bit_host() {
   # The prefix reports this copy's Windows as Windows 98 (prefix_settings).
   cp "$i686_tests_build/nirevo_e2e.exe" "$i686_tests_build/nirevo_e2e_win98.exe"
   expect_tools=$shipped_tools
+  # As on a Japanese Windows, where most ghost authors are: the tools speak
+  # Japanese, and the code page is Shift_JIS's.
+  line_locale=ja_JP.UTF-8
   suite "32-bit host, shipped 32-bit DLL, 32-bit player, NT (PSAPI)" \
     "$i686_tests_build/nirevo_e2e.exe" "$not_high" \
-    --module="$shipped" --plain-dll="$shipped_plain" --tools="$shipped_tools"
+    --module="$shipped" --plain-dll="$shipped_plain" --tools="$shipped_tools" --language=ja
+  line_locale=
   toolhelp_suite "32-bit host, shipped 32-bit DLL, 32-bit player, Windows 98 (Toolhelp)" \
     "$i686_tests_build/nirevo_e2e_win98.exe" --module="$shipped" --tools="$shipped_tools"
   expect_tools=

@@ -24,13 +24,16 @@ fail() {
 # phase NAME PROGRAM ARGUMENT...: runs one suite in the selected prefix. It
 # passes when the program passes and ran the number of tests its line is
 # listed with, and, where $expect_tools is set, ran the tools from that
-# folder.
+# folder. Where $line_locale is set, the suite runs in that Unix locale
+# (LC_ALL), from which Wine takes the user's interface language and the
+# system's code page; set through env, as the machine may not have it.
 phase() {
   local name=$1 started=$SECONDS log passed=yes ran count tools slowest expected
   shift
   expected=$(listed_tests "$name")
   log=$(mktemp)
-  WINEDEBUG=$wine_errors bounded 1200 "the suite \"$name\" to end" "$wine" "$@" >"$log" 2>&1 || passed=
+  WINEDEBUG=$wine_errors bounded 1200 "the suite \"$name\" to end" \
+    env ${line_locale:+"LC_ALL=$line_locale"} "$wine" "$@" >"$log" 2>&1 || passed=
   ran=$(grep -o '[0-9]* tests\? from [0-9]* test suites\? ran' "$log" | head -n 1 || true)
   count=${ran%% *}
   tools=$(sed -n 's/^tools from: \([^\r]*\)\r\?$/\1/p' "$log" | head -n 1)

@@ -9,6 +9,9 @@
 //   --windows=nt|98   the Windows the line runs under: the platform the
 //                     prefix must report to this program (NT, or the
 //                     Windows 95 family under the Windows 98 setting)
+//   --language=ja|en  the user's interface language the line runs under
+//                     (Wine takes it from LC_ALL): Japanese, or another
+//                     (the default)
 //   --warm-up         only start the desktop's process and the installed
 //                     player once, and wait for its window: the first
 //                     program of a new Wine server and prefix pays for what
@@ -35,9 +38,11 @@ std::string module_path;
 std::string plain_dll;
 std::string tools_dir;
 DWORD expected_platform = 0;
+bool expects_japanese = false;
 }  // namespace
 
 DWORD ExpectedPlatformId() { return expected_platform; }
+bool ExpectsJapanese() { return expects_japanese; }
 
 const std::string& ModulePath() {
   if (module_path.empty()) module_path = BesideThisProgram("nirevo.dll");
@@ -68,6 +73,8 @@ int main(int argc, char** argv) {
       e2e::expected_platform = VER_PLATFORM_WIN32_NT;
     } else if (argument == "--windows=98") {
       e2e::expected_platform = VER_PLATFORM_WIN32_WINDOWS;
+    } else if (argument == "--language=ja" || argument == "--language=en") {
+      e2e::expects_japanese = argument == "--language=ja";
     } else if (argument == "--warm-up") {
       warm_up = true;
     } else if (argument == "--hold-desktop") {

@@ -265,7 +265,7 @@ TEST_F(ModuleTest, DecoyWindowsAreNotThePlayer) {
 
 TEST_F(ModuleTest, NirevoCheckExplainsEachWindow) {
   StopSharedPlayer();  // no player runs
-  CallResult none = RunTool("nirevo-check.exe", "");
+  CallResult none = RunTool("nirevo-check.exe", "--lang en");
   EXPECT_EQ(none.exit_code, 1u) << none.output;
   EXPECT_NE(none.output.find("process inspection: PSAPI"), std::string::npos) << none.output;
   EXPECT_NE(none.output.find("result: no window qualifies"), std::string::npos) << none.output;
@@ -281,7 +281,7 @@ TEST_F(ModuleTest, NirevoCheckExplainsEachWindow) {
   {
     PlayerProcess misplaced(elsewhere);
     ASSERT_TRUE(misplaced.running()) << misplaced.error();
-    CallResult decoyed = RunTool("nirevo-check.exe", "");
+    CallResult decoyed = RunTool("nirevo-check.exe", "--lang en");
     EXPECT_EQ(decoyed.exit_code, 1u) << decoyed.output;
     const Lines editor_line = LinesWith(decoyed.output, "\"Winamp notes.txt - Editor\"");
     ASSERT_EQ(editor_line.size(), 1u) << decoyed.output;
@@ -295,7 +295,7 @@ TEST_F(ModuleTest, NirevoCheckExplainsEachWindow) {
   RemoveDirectoryA((decoys.path() + "Tools").c_str());
 
   ASSERT_NO_FATAL_FAILURE(StartOwnPlayer("--al-window"));
-  CallResult found = RunTool("nirevo-check.exe", "");
+  CallResult found = RunTool("nirevo-check.exe", "--lang en");
   EXPECT_EQ(found.exit_code, 0u) << found.output;
   const Lines al_line = LinesWith(found.output, "title \"Winamp AL\"");
   ASSERT_EQ(al_line.size(), 1u) << found.output;
@@ -604,7 +604,8 @@ TEST_F(ModuleTest, LicenceFileIsWrittenIntoTheModuleDirectory) {
 TEST_F(ModuleTest, FrozenPlayerIsReportedByNirevoCheck) {
   ASSERT_NO_FATAL_FAILURE(StartOwnPlayer());
   player->Hang();
-  CallResult frozen = RunTool("nirevo-check.exe", "");
+  CallResult frozen = RunTool("nirevo-check.exe", "--lang en");
+  CallResult frozen_ja = RunTool("nirevo-check.exe", "--lang ja");
   player->Resume();
   EXPECT_EQ(frozen.exit_code, 1u) << frozen.output;
   EXPECT_EQ(LinesWith(frozen.output, "result: the module would use window").size(), 1u)
@@ -613,6 +614,9 @@ TEST_F(ModuleTest, FrozenPlayerIsReportedByNirevoCheck) {
                 .size(),
             1u)
       << frozen.output;
+  EXPECT_EQ(frozen_ja.exit_code, 1u) << frozen_ja.output;
+  EXPECT_EQ(LinesWith(frozen_ja.output, "応答：プレイヤーが応答しません。").size(), 1u)
+      << frozen_ja.output;
 }
 
 TEST_F(ModuleTest, SaoriCallTellsSuccessFromRefusal) {
@@ -657,6 +661,38 @@ TEST_F(ModuleTest, SaoriCallTellsSuccessFromRefusal) {
   CallResult piped = SaoriCall("--raw - --echo " + dll, raw);
   EXPECT_EQ(piped.exit_code, 0u) << piped.output;
   EXPECT_EQ(piped.output, raw + Answer("200 OK", {{"Result", "50"}}));
+}
+
+// The tools speak the user's interface language, Japanese on the line that
+// runs as a Japanese user, and --lang chooses; written to a pipe, their text
+// is UTF-8. The SAORI response itself is passed on as the module wrote it
+// (the test above, on every line).
+TEST_F(ModuleTest, ToolsSpeakTheUsersLanguage) {
+  ASSERT_NO_FATAL_FAILURE(UseRunningPlayer());
+  const Lines japanese = {"結果：モジュールはウィンドウ ", "=>  プレイヤーとみなします",
+                          "応答：プレイヤーは応答しました。再生状態は 0（停止中）"};
+  const Lines english = {"result: the module would use window ", "=>  qualifies",
+                         "answer: the player answers: playback state 0 (stopped)"};
+  const std::pair<std::string, bool> runs[] = {
+      {"", ExpectsJapanese()}, {"--lang ja", true}, {"--lang en", false}};
+  for (const auto& [arguments, in_japanese] : runs) {
+    const CallResult check = RunTool("nirevo-check.exe", arguments);
+    EXPECT_EQ(check.exit_code, 0u) << arguments << "\n" << check.output;
+    for (const std::string& words : in_japanese ? japanese : english) {
+      EXPECT_EQ(LinesWith(check.output, words).size(), 1u)
+          << "nirevo-check " << arguments << ": no line with " << words << "\n" << check.output;
+    }
+    const CallResult usage = SaoriCall(arguments);
+    EXPECT_EQ(usage.exit_code, 2u) << usage.output;
+    EXPECT_EQ(usage.output.rfind(in_japanese ? "使い方：saori-call " : "usage: saori-call ", 0), 0u)
+        << "saori-call " << arguments << "\n" << usage.output;
+  }
+  CallResult missing = SaoriCall("--lang ja \"" + BesideThisProgram("missing.dll") + "\" play");
+  EXPECT_EQ(missing.exit_code, 2u) << missing.output;
+  EXPECT_NE(missing.output.find("missing.dll を読み込めません（エラー 126）"), std::string::npos)
+      << missing.output;
+  // Each nirevo-check asked the playback state only; saori-call sent nothing.
+  EXPECT_EQ(player->Log(), Lines(3, User(0, 104)));
 }
 
 // The module built once more with its Win32 platform wrapped in fault
@@ -722,13 +758,17 @@ TEST_F(FaultsTest, EveryPlatformCallMayFail) {
   EXPECT_EQ(GetModuleHandleA("psapi.dll"), nullptr);
 }
 
-// A line runs under the Windows it names: a prefix that reports another
-// (a Windows 98 mark on the wrong copy, one left from an earlier run) would
-// test the other path under this line's name.
+// A line runs under the Windows and the user's language it names: a prefix
+// that reports another Windows (a Windows 98 mark on the wrong copy, one
+// left from an earlier run) would test the other path under this line's
+// name, and a line meant to run as a Japanese user that does not would
+// check the tools' English twice.
 TEST(Setting, TheLineRunsUnderTheWindowsItNames) {
   ASSERT_NE(ExpectedPlatformId(), 0u) << "give --windows=nt or --windows=98";
   EXPECT_EQ(ReportedPlatformId(), ExpectedPlatformId())
       << "1: the Windows 95 family (the Windows 98 setting), 2: NT";
+  EXPECT_EQ(PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_JAPANESE, ExpectsJapanese())
+      << "the user's interface language is " << std::hex << GetUserDefaultUILanguage();
 }
 
 // Run by a copy of this program that the prefix reports as Windows 98.

@@ -24,6 +24,9 @@ const std::string& PlainNamesDll();
 // The platform id the run's line expects the prefix to report (--windows),
 // or 0 when it names none.
 DWORD ExpectedPlatformId();
+// Whether the run's line runs as a Japanese user (--language=ja: the user's
+// interface language Japanese), or as any other (--language=en, the default).
+bool ExpectsJapanese();
 // The path of the tool `name` (saori-call.exe, nirevo-check.exe): in the
 // folder --tools=DIR names, where the tools a release ships were built, or
 // else beside this program.
