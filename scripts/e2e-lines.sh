@@ -7,11 +7,11 @@
 #   bits|tests|name
 e2e_lines=(
   "32|22|32-bit host, shipped 32-bit DLL, 32-bit player, NT (PSAPI)"
-  "32|2|32-bit host, shipped 32-bit DLL, 32-bit player, NT (PSAPI): the player stops answering, then answers again"
+  "32|3|32-bit host, shipped 32-bit DLL, 32-bit player, NT (PSAPI): the player stops answering, then answers again"
   "32|8|32-bit host, shipped 32-bit DLL, 32-bit player, Windows 98 (Toolhelp)"
   "32|22|64-bit host, 64-bit DLL, 32-bit player in Program Files (x86), NT (PSAPI)"
-  "32|2|64-bit host, 64-bit DLL, 32-bit player in Program Files (x86), NT (PSAPI): the player stops answering, then answers again"
+  "32|3|64-bit host, 64-bit DLL, 32-bit player in Program Files (x86), NT (PSAPI): the player stops answering, then answers again"
   "64|23|64-bit host, 64-bit DLL, 64-bit player with titles above 4 GiB, NT (PSAPI)"
-  "64|2|64-bit host, 64-bit DLL, 64-bit player with titles above 4 GiB, NT (PSAPI): the player stops answering, then answers again"
+  "64|3|64-bit host, 64-bit DLL, 64-bit player with titles above 4 GiB, NT (PSAPI): the player stops answering, then answers again"
   "64|8|64-bit host, 64-bit DLL, 64-bit player, Windows 98 (Toolhelp)"
 )

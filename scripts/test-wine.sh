@@ -4,7 +4,9 @@
 # configurations that users meet. Each phase prints one line with its result;
 # the phases that need 32-bit code run in the emulated machine
 # (scripts/emulated-machine/run.sh) where this machine's kernel runs none.
-# Expects the Windows builds (scripts/test.sh makes them).
+# Expects the Windows builds (scripts/test.sh makes them). Green only when
+# no line failed and every line of scripts/e2e-lines.sh printed its PASS line
+# with its number of tests; all it printed is kept in build/test-wine.log.
 #   test-wine.sh              every phase
 #   test-wine.sh --only-32bit the phases that need 32-bit code, here
 set -euo pipefail
@@ -13,6 +15,30 @@ on_virtual_display "$0" "$@"
 
 source "$root/scripts/wine-phases.sh"
 trap stop_wine EXIT
+# An interrupt ends the whole run at once: the prefixes' jobs, which run in
+# the background and so would not see it, and Wine with them; then this
+# script by the same signal, so that its caller stops too.
+interrupted() {
+  trap '' INT TERM
+  echo "test-wine: interrupted"
+  kill -TERM 0 2>/dev/null
+  stop_wine
+  trap - "$1" EXIT
+  kill -"$1" $$
+}
+trap 'interrupted INT' INT
+trap 'interrupted TERM' TERM
+
+# ready NAME PROGRAM [ARGUMENT...]: readies the selected prefix (ready_prefix),
+# or fails the line NAME; a display that went away stops the whole run.
+ready() {
+  local name=$1 result=0
+  shift
+  ready_prefix "$@" || result=$?
+  [ "$result" != 2 ] || { fail "$name: the display went away; the run stops"; exit 1; }
+  [ "$result" = 0 ] || fail "$name"
+  return "$result"
+}
 
 shipped=$(windows_path "$i686_build/nirevo.dll")
 shipped_plain=$(windows_path "$i686_plain_build/nirevo.dll")
@@ -27,8 +53,7 @@ player_x86='C:\Program Files (x86)\Winamp\winamp.exe'
 # with these).
 phases_32bit_host() {
   use_prefix 32
-  ready_prefix "$i686_tests_build/nirevo_e2e.exe" ||
-    { fail "the 32-bit prefix$where starts no player"; return; }
+  ready "the 32-bit prefix$where starts no player" "$i686_tests_build/nirevo_e2e.exe" || return 0
   # The prefix reports this copy's Windows as Windows 98 (prefix_settings).
   cp "$i686_tests_build/nirevo_e2e.exe" "$i686_tests_build/nirevo_e2e_win98.exe"
   expect_tools=$shipped_tools
@@ -48,8 +73,8 @@ phases_32bit_host() {
 # The 32-bit player beside a 64-bit host.
 phases_32bit_player() {
   use_prefix 64
-  ready_prefix "$x86_64_build/nirevo_e2e.exe" --player="$player_x86" ||
-    { fail "the 64-bit prefix$where starts no 32-bit player"; return; }
+  ready "the 64-bit prefix$where starts no 32-bit player" "$x86_64_build/nirevo_e2e.exe" \
+    --player="$player_x86" || return 0
   suite "64-bit host, 64-bit DLL, 32-bit player in Program Files (x86), NT (PSAPI)" \
     "$x86_64_build/nirevo_e2e.exe" "$not_high" --player="$player_x86" --plain-dll="$plain_64"
   "$wineserver" -k 2>/dev/null || true
@@ -88,7 +113,7 @@ phases_32bit() {
 phases_64bit() {
   use_prefix 64
   prepare_prefix || { fail "the 64-bit prefix could not be made"; return; }
-  ready_prefix "$x86_64_build/nirevo_e2e.exe" || { fail "the 64-bit prefix starts no player"; return; }
+  ready "the 64-bit prefix starts no player" "$x86_64_build/nirevo_e2e.exe" || return 0
   cp "$x86_64_build/nirevo_e2e.exe" "$x86_64_build/nirevo_e2e_win98.exe"
   suite "64-bit host, 64-bit DLL, 64-bit player with titles above 4 GiB, NT (PSAPI)" \
     "$x86_64_build/nirevo_e2e.exe" "" --plain-dll="$plain_64"
@@ -97,23 +122,34 @@ phases_64bit() {
   "$wineserver" -k 2>/dev/null || true
 }
 
+all_phases() {
+  if runs_32bit; then
+    phases_32bit
+    phases_64bit
+  else
+    # The emulated machine first: the 64-bit prefix it makes holds the 32-bit
+    # half the 32-bit player needs, and serves the 64-bit lines here as it is,
+    # where one made here first would be made again there.
+    local started=$SECONDS timeout emulated=0
+    timeout=$(emulated_timeout)
+    echo "32-bit phases: this machine's kernel runs no 32-bit code; booting the emulated machine (at most $timeout s)"
+    "$root/scripts/emulated-machine/run.sh" --timeout "$timeout" scripts/test-wine.sh --only-32bit ||
+      emulated=$?
+    emulated_verdict "$emulated"
+    echo "32-bit phases in the emulated machine: $((SECONDS - started)) s"
+    phases_64bit
+  fi
+  return "$status"
+}
+
 if [ "${1:-}" = --only-32bit ]; then
   phases_32bit
-elif runs_32bit; then
-  phases_32bit
-  phases_64bit
-else
-  # The emulated machine first: the 64-bit prefix it makes holds the 32-bit
-  # half the 32-bit player needs, and serves the 64-bit lines here as it is,
-  # where one made here first would be made again there.
-  started=$SECONDS
-  timeout=$(emulated_timeout)
-  echo "32-bit phases: this machine's kernel runs no 32-bit code; booting the emulated machine (at most $timeout s)"
-  emulated=0
-  "$root/scripts/emulated-machine/run.sh" --timeout "$timeout" scripts/test-wine.sh --only-32bit ||
-    emulated=$?
-  emulated_verdict "$emulated"
-  echo "32-bit phases in the emulated machine: $((SECONDS - started)) s"
-  phases_64bit
+  exit "$status"
 fi
-exit $status
+log=$root/build/test-wine.log
+result=0
+all_phases 2>&1 | tee "$log" || result=$?
+# The whole log's verdict, as the test command reads it: a lost or cut line
+# is red even where every line that ran passed.
+e2e_verdict "$log" | tee -a "$log" || result=1
+exit "$result"

@@ -7,6 +7,8 @@ cd "$(dirname "$0")/.."
 # CI gives the whole command 90 minutes; the parts that can take long (the
 # emulated machine) fit their time-outs within this deadline.
 export NIREVO_DEADLINE=${NIREVO_DEADLINE:-$(($(date +%s) + 85 * 60))}
+# An interrupt ends the run where it is; no later part runs.
+trap 'echo "test.sh: interrupted"; exit 130' INT TERM
 
 # part NAME: starts the part NAME, saying how long the one before took.
 part() {
@@ -55,15 +57,11 @@ part "the end-to-end harness"
 scripts/check-harness.sh
 
 part "end-to-end under Wine"
-# Any FAIL line fails the command, whatever status the part gave, and so
-# does a listed line without its PASS line; after a failure the package
-# checks still run, to say all that is wrong at once.
-wine_log=build/test-wine.log
+# Green needs no FAIL line and every listed line's PASS line
+# (scripts/e2e-lines.sh), which test-wine.sh checks in its whole log; after
+# a failure the package checks still run, to say all that is wrong at once.
 wine_failed=
-scripts/test-wine.sh 2>&1 | tee "$wine_log" || wine_failed=yes
-# Green needs every listed line's PASS line too (scripts/e2e-lines.sh).
-(source scripts/wine-env.sh && source scripts/wine-phases.sh && e2e_verdict "$wine_log") ||
-  wine_failed=yes
+scripts/test-wine.sh || wine_failed=yes
 
 part "release package"
 zip=$(scripts/package.sh)
@@ -111,6 +109,6 @@ scripts/check-reproducible.sh "$zip"
 part ""
 echo "-- all: $SECONDS s"
 if [ -n "$wine_failed" ]; then
-  echo "end-to-end under Wine: failed; see the FAIL lines above and $wine_log"
+  echo "end-to-end under Wine: failed; see the FAIL lines above and build/test-wine.log"
   exit 1
 fi

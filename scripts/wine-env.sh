@@ -119,28 +119,44 @@ make_prefix() {
     tail -n 20 "$log"
     return 1
   fi
+  system_files "$WINEPREFIX" >"$WINEPREFIX/.nirevo-system"
 }
 
-# What the selected prefix lacks of a whole one, or nothing: its system
-# (kernel32.dll, and the 32-bit half of a 64-bit prefix where 32-bit code
-# runs), its registry, and the settings written after the boot.
+# What the prefix at PREFIX (the selected one by default) lacks of a whole
+# one, or nothing: its system (kernel32.dll, and the 32-bit half of a 64-bit
+# prefix where 32-bit code runs), every program and library of its system as
+# they were when it was made (.nirevo-system, written then: names and
+# sizes), its registry, and the settings written after the boot.
 prefix_lacks() {
-  local windows=$WINEPREFIX/drive_c/windows lacks=()
+  local prefix=${1:-$WINEPREFIX} lacks=() changed
+  local windows=$prefix/drive_c/windows
   [ -f "$windows/system32/kernel32.dll" ] || lacks+=("system32\\kernel32.dll")
   if [ "$WINEARCH" = win64 ] && runs_32bit; then
     [ -f "$windows/syswow64/kernel32.dll" ] || lacks+=("syswow64\\kernel32.dll")
   fi
-  grep -qs '^"ServicesPipeTimeout"=dword:000927c0' "$WINEPREFIX/system.reg" ||
+  if [ -f "$prefix/.nirevo-system" ]; then
+    changed=$(system_files "$prefix" | LC_ALL=C comm -13 - "$prefix/.nirevo-system" | cut -d' ' -f1 | head -n 3)
+    [ -z "$changed" ] || lacks+=("its system's files as made (changed or missing: ${changed//$'\n'/, })")
+  fi
+  grep -qs '^"ServicesPipeTimeout"=dword:000927c0' "$prefix/system.reg" ||
     lacks+=("a whole system.reg")
-  grep -qs '^"Version"="win98"' "$WINEPREFIX/user.reg" && grep -qs '^"Managed"="N"' "$WINEPREFIX/user.reg" ||
+  grep -qs '^"Version"="win98"' "$prefix/user.reg" && grep -qs '^"Managed"="N"' "$prefix/user.reg" ||
     lacks+=("a whole user.reg")
   echo "${lacks[*]}"
+}
+
+# The programs and libraries of the system of the prefix at PREFIX, a line
+# each: the path under drive_c/windows and the size, sorted.
+system_files() {
+  (cd "$1/drive_c/windows" 2>/dev/null &&
+     find -L system32 syswow64 -maxdepth 1 -type f \( -iname '*.dll' -o -iname '*.exe' \) \
+       -printf '%p %s\n' 2>/dev/null) | LC_ALL=C sort
 }
 
 # What a kept prefix was made by: this Wine and the recipe above. A prefix
 # made by another is made anew.
 prefix_recipe() {
-  { "$wine" --version; declare -f make_prefix prefix_settings prefix_lacks; echo "$WINEARCH"; } 2>&1 |
+  { "$wine" --version; declare -f make_prefix prefix_settings prefix_lacks system_files; echo "$WINEARCH"; } 2>&1 |
     sha256sum | cut -c1-16
 }
 
@@ -162,19 +178,29 @@ install_players() {
   fi
 }
 
-# Makes the selected prefix where it is missing or was made by another Wine
-# or recipe, and installs the players. Where Wine runs a working copy, the
-# prefix is made there and then kept, or the kept one copied there. Prints
-# one line saying which.
+# Makes the selected prefix where it is missing, was made by another Wine
+# or recipe, or is not whole (judged each time, as a new one is), and
+# installs the players. Where Wine runs a working copy, the prefix is made
+# there and then kept, or the kept one copied there. Prints one line saying
+# which, and why a kept prefix was made anew.
 prepare_prefix() {
-  local recipe made=kept started=$SECONDS status=0 kept=${kept_prefix:-$WINEPREFIX}
+  local recipe made=kept started=$SECONDS status=0 kept=${kept_prefix:-$WINEPREFIX} why=
   recipe=$(prefix_recipe)
+  if [ ! -e "$kept/.nirevo-recipe" ]; then
+    [ ! -e "$kept" ] || why="it was never marked whole"
+  elif [ "$(cat "$kept/.nirevo-recipe")" != "$recipe" ]; then
+    why="it was made by another Wine or recipe"
   # A 64-bit prefix made where no 32-bit code runs has no 32-bit system
   # (syswow64), and an update does not add one: where 32-bit code runs, as
   # in the emulated machine, such a prefix is made anew for the 32-bit player.
-  if [ "$(cat "$kept/.nirevo-recipe" 2>/dev/null)" != "$recipe" ] ||
-     { [ "$WINEARCH" = win64 ] && [ ! -f "$kept/drive_c/windows/syswow64/kernel32.dll" ] &&
-       runs_32bit; }; then
+  elif [ "$WINEARCH" = win64 ] && [ ! -f "$kept/drive_c/windows/syswow64/kernel32.dll" ] && runs_32bit; then
+    why="it has no 32-bit half (syswow64) for the 32-bit player"
+  else
+    why=$(prefix_lacks "$kept")
+    [ -z "$why" ] || why="it lacks $why"
+  fi
+  if [ ! -e "$kept/.nirevo-recipe" ] || [ -n "$why" ]; then
+    [ -z "$why" ] || echo "note: the kept prefix $kept is made anew: $why"
     make_prefix || status=$?
     # A prefix judged not whole once its boot ended is made once more; one
     # whose boot outlived its bound is left to it.
@@ -184,12 +210,7 @@ prepare_prefix() {
       make_prefix || status=$?
     fi
     [ "$status" = 0 ] || return 1
-    if [ "$kept" != "$WINEPREFIX" ]; then
-      # Whole before it is marked: a copy cut short is made anew next time.
-      rm -rf "$kept"
-      cp -a "$WINEPREFIX" "$kept" && echo "$recipe" >"$kept/.nirevo-recipe" ||
-        echo "note: $WINEPREFIX could not be kept in $kept, and is made anew next time"
-    fi
+    [ "$kept" = "$WINEPREFIX" ] || keep_prefix "$WINEPREFIX" "$kept" "$recipe"
     echo "$recipe" >"$WINEPREFIX/.nirevo-recipe"
     made="made in $((SECONDS - started)) s"
   elif [ "$kept" != "$WINEPREFIX" ]; then
@@ -198,6 +219,19 @@ prepare_prefix() {
   fi
   install_players
   echo "prefix $kept: $made"
+}
+
+# keep_prefix WORKING KEPT RECIPE: copies the prefix made at WORKING to KEPT
+# and marks it with RECIPE, only once the copy is whole: a copy cut short or
+# failed is unmarked, and made anew next time.
+keep_prefix() {
+  rm -rf "$2"
+  if cp -a "$1" "$2"; then
+    echo "$3" >"$2/.nirevo-recipe"
+  else
+    echo "note: $1 could not be kept in $2, and is made anew next time"
+    rm -rf "$2"
+  fi
 }
 
 # copy_prefix KEPT WORKING: makes WORKING a copy of the prefix KEPT in which
@@ -239,23 +273,43 @@ ready_prefix() {
     # Into a file, not a pipe: the holder and the services stay.
     WINEDEBUG=$wine_errors "$wine" "$@" --warm-up --hold-desktop </dev/null >"$output" 2>&1 &
     holder=$!
-    if bounded 600 "the first player in $WINEPREFIX to show its window" bash -c \
-         'came() { grep -aq "^warm-up: the player.s window came" "$1"; }
-          until came "$1"; do
-            kill -0 "$2" 2>/dev/null || { came "$1"; exit; }  # it may have said so as it ended
-            sleep 0.2
-          done' _ "$output" "$holder"; then
+    if bounded 600 "the first player in $WINEPREFIX to show its window" \
+         bash -c "$(declare -f warm_up_came await_warm_up); await_warm_up \"\$@\"" _ "$output" "$holder"; then
       grep -a '^warm-up:' "$output" | tr -d '\r'
       return 0
     fi
     kill "$holder" 2>/dev/null || true
     cat "$output"
+    display_lost && { echo "the display went away: $WINEPREFIX is left as it is"; return 2; }
     [ "$attempt" = 3 ] && break
     echo "note: the warm-up in $WINEPREFIX failed at try $attempt; trying once more in a new Wine server"
   done
   "$wineserver" -k 2>/dev/null || true
   rm -f "${kept_prefix:-$WINEPREFIX}/.nirevo-recipe"  # the prefix is not to be kept
   return 1
+}
+
+# await_warm_up OUTPUT PID: waits until the warm-up PID wrote to OUTPUT that
+# the player's window came; fails once PID has ended without saying so. It
+# looks once more after PID ended, since PID may have said so as it ended,
+# between two looks.
+warm_up_came() { grep -aq "^warm-up: the player.s window came" "$1"; }
+await_warm_up() {
+  while kill -0 "$2" 2>/dev/null; do
+    warm_up_came "$1" && return 0
+    sleep 0.2
+  done
+  warm_up_came "$1"
+}
+
+# Whether the virtual display this run uses has gone (its server ended, as
+# an interrupt ends it): then nothing that fails is the prefix's fault.
+display_lost() {
+  local number=${DISPLAY#*:} pid
+  number=${number%%.*}
+  [ -n "${DISPLAY:-}" ] || return 1
+  pid=$(tr -d ' ' <"/tmp/.X$number-lock" 2>/dev/null) || return 0
+  ! kill -0 "$pid" 2>/dev/null
 }
 
 # Ends every Wine process of both prefixes, so none outlives its display.

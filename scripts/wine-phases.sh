@@ -60,7 +60,7 @@ phase() {
 
 # suite NAME PROGRAM EXCLUDED [ARGUMENT...]: the suite under NT without the
 # tests that match EXCLUDED, then its frozen-player tests on a line of their
-# own.
+# own, which asserts the Windows it runs under too.
 frozen='*FrozenPlayer*'
 suite() {
   local name=$1 program=$2 excluded="$frozen:Windows98.*"
@@ -68,7 +68,7 @@ suite() {
   shift 3
   phase "$name" "$program" "$@" --windows=nt --gtest_filter="-$excluded"
   phase "$name: the player stops answering, then answers again" "$program" "$@" --windows=nt \
-    --gtest_filter="$frozen"
+    --gtest_filter="$frozen:Setting.*"
 }
 
 # toolhelp_suite NAME PROGRAM [ARGUMENT...]: what the Windows 98 setting

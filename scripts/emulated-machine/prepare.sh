@@ -3,24 +3,36 @@
 # runs): vmlinux, the uncompressed kernel of Debian's linux-image-amd64
 # (under software emulation, decompressing at boot costs 20 s more), and
 # initramfs.img: a static busybox, the virtio and 9p modules and guest-init.sh.
+# Each is judged whole every time, by the checksums written once it was
+# (kernel.ok: the kernel and its modules; initramfs.ok: what the initramfs
+# was made of and its own checksum), and made anew, saying why, when not:
+# a run cut short, a file damaged, or a changed guest-init.sh.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 box=$1
 mkdir -p "$box"
-[ -f "$box/vmlinux" ] && [ -f "$box/initramfs.img" ] && [ "$box/initramfs.img" -nt "$here/guest-init.sh" ] &&
-  exit 0
+modules=(virtio_ring virtio virtio_pci_modern_dev virtio_pci_legacy_dev virtio_pci
+         netfs fscache 9pnet 9pnet_virtio 9p)
 
-for tool in qemu-system-x86_64 apt-get dpkg-deb python3; do
-  command -v "$tool" >/dev/null || { echo "prepare: $tool is missing (scripts/install-deps.sh installs it)" >&2; exit 1; }
-done
-# The initramfs has no libraries: its busybox must be the static one.
-dpkg-query -W -f='${Status}' busybox-static 2>/dev/null | grep -q 'install ok installed' ||
-  { echo "prepare: busybox-static is missing (scripts/install-deps.sh installs it)" >&2; exit 1; }
+kernel_files=(vmlinux)
+for module in "${modules[@]}"; do kernel_files+=("modules/$module.ko"); done
+kernel_state() { (cd "$box" && sha256sum "${kernel_files[@]}" 2>/dev/null); }
+kernel_whole() { [ -s "$box/kernel.ok" ] && [ "$(kernel_state)" = "$(cat "$box/kernel.ok")" ]; }
+# What the initramfs is made of: this init, this busybox, this kernel's modules.
+initramfs_recipe() { sha256sum "$here/guest-init.sh" /bin/busybox 2>/dev/null | cut -c1-64; cat "$box/kernel.ok"; }
+initramfs_state() { initramfs_recipe; sha256sum <"$box/initramfs.img" 2>/dev/null; }
+initramfs_whole() { [ -s "$box/initramfs.ok" ] && [ "$(initramfs_state)" = "$(cat "$box/initramfs.ok")" ]; }
 
+kernel_whole && initramfs_whole && exit 0
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 chmod 755 "$work"
-if [ ! -f "$box/vmlinux" ] || [ ! -d "$box/modules" ]; then
+if ! kernel_whole; then
+  for tool in apt-get dpkg-deb python3; do
+    command -v "$tool" >/dev/null || { echo "prepare: $tool is missing (scripts/install-deps.sh installs it)" >&2; exit 1; }
+  done
+  [ ! -e "$box/vmlinux" ] || echo "prepare: the kernel kept in $box is not whole; fetching it anew" >&2
+  rm -f "$box/kernel.ok" "$box/initramfs.ok"
   fetch() {
     local package
     package=$(apt-cache depends linux-image-amd64 2>/dev/null |
@@ -45,8 +57,7 @@ open(sys.argv[2], 'wb').write(kernel)
 PY
   rm -rf "$box/modules"
   mkdir -p "$box/modules"
-  for module in virtio_ring virtio virtio_pci_modern_dev virtio_pci_legacy_dev virtio_pci \
-                netfs fscache 9pnet 9pnet_virtio 9p; do
+  for module in "${modules[@]}"; do
     found=$(find "$work/kernel/lib/modules" -name "$module.ko*" | head -n 1)
     [ -n "$found" ] || { echo "prepare: the kernel has no module $module" >&2; exit 1; }
     case $found in
@@ -55,7 +66,15 @@ PY
     esac
   done
   mv "$work/vmlinux" "$box/vmlinux"
+  kernel_state >"$box/kernel.ok"
 fi
+
+# The initramfs has no libraries: its busybox must be the static one.
+dpkg-query -W -f='${Status}' busybox-static 2>/dev/null | grep -q 'install ok installed' ||
+  { echo "prepare: busybox-static is missing (scripts/install-deps.sh installs it)" >&2; exit 1; }
+[ ! -e "$box/initramfs.img" ] ||
+  echo "prepare: making the initramfs anew: guest-init.sh, busybox or the kernel changed, or it is not whole" >&2
+rm -f "$box/initramfs.ok"
 
 tree=$work/initramfs
 mkdir -p "$tree"/{bin,dev,proc,sys,newroot,modules}
@@ -68,3 +87,4 @@ cp "$here/guest-init.sh" "$tree/init"
 chmod 755 "$tree/init"
 (cd "$tree" && find . | LC_ALL=C sort | busybox cpio -o -H newc 2>/dev/null) >"$work/initramfs.img"
 mv "$work/initramfs.img" "$box/initramfs.img"
+initramfs_state >"$box/initramfs.ok"

@@ -23,8 +23,23 @@ fail() { echo "emulated machine: $*" >&2; exit 125; }
 mkdir -p "$box"
 # One machine at a time per tree: the command and its status pass through $box.
 exec 9>"$box/lock"
-flock -w "$timeout" 9 ||
-  fail "waited for the emulated machine another run of this tree holds: gave up after $timeout s"
+if ! flock -n 9; then
+  echo "emulated machine: another run of this tree holds it; waiting for it (at most $timeout s)" >&2
+  flock -w "$timeout" 9 ||
+    fail "waited for the emulated machine another run of this tree holds: gave up after $timeout s"
+fi
+# An interrupt ends QEMU, and then this script by the same signal, so that
+# the run that called it stops too.
+qemu_job=
+interrupted() {
+  trap '' INT TERM
+  echo "emulated machine: interrupted; ending QEMU" >&2
+  [ -z "$qemu_job" ] || { kill -TERM "$qemu_job" 2>/dev/null; wait "$qemu_job" 2>/dev/null; }
+  trap - "$1"
+  kill -"$1" $$
+}
+trap 'interrupted INT' INT
+trap 'interrupted TERM' TERM
 "$here/prepare.sh" "$box" || fail "could not prepare the kernel and initramfs"
 
 # The command, as the guest's bash will run it.
@@ -43,7 +58,8 @@ rm -f "$box/status"
 run=$(date +%s%N)-$$-$RANDOM
 
 # smap=off: with SMAP, QEMU 7.2's TCG oopses the guest kernel on the return to
-# 32-bit user code. multidevs=remap: the root share crosses mounts.
+# 32-bit user code. multidevs=remap: the root share crosses mounts. In the
+# background, so that an interrupt reaches the trap above at once.
 status=0
 timeout --kill-after=10 "$timeout" qemu-system-x86_64 \
   -machine q35 -accel tcg -cpu max,smap=off -smp "$(nproc)" -m 6144 \
@@ -53,7 +69,10 @@ timeout --kill-after=10 "$timeout" qemu-system-x86_64 \
   -virtfs local,path=/,mount_tag=root,security_model=none,readonly=on,multidevs=remap \
   -virtfs local,path="$root",mount_tag=project,security_model=none,readonly=on,multidevs=remap \
   -virtfs local,path="$box/..",mount_tag=build,security_model=none,multidevs=remap \
-  </dev/null || status=$?
+  </dev/null &
+qemu_job=$!
+wait "$qemu_job" || status=$?
+qemu_job=
 [ "$status" = 124 ] && fail "waited for the guest's command to end: gave up after $timeout s (the time-out)"
 [ -f "$box/status" ] || fail "the guest ended without reporting an exit status (QEMU's status: $status)"
 read -r reported code <"$box/status" || true
