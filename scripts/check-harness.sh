@@ -8,13 +8,22 @@
 # without its system is refused and made once more, a warm-up that fails
 # is tried again in a new Wine server, up to three times; and the emulated
 # machine's exit status is its own command's, never a stale or missing one.
-# Quick: one 64-bit suite filtered to a test that needs no player,
-# stand-ins for Wine where Wine must fail, and two boots of the emulated
-# machine where the tests use it. Expects the Windows builds.
+# Every failure path of the harness is fed once: a kept prefix or emulated
+# machine that is not whole is made anew, saying why; a copy that fails is
+# not marked; a warm-up that ended with its line written counts; the
+# end-to-end program stops each test at a player that does not start, with
+# the explanation that fits, within its scaled bound.
+# Quick: one 64-bit suite filtered to a test that needs no player, one whose
+# player exits at once, stand-ins for Wine where Wine must fail, and two
+# boots of the emulated machine where the tests use it. Expects the Windows
+# builds.
 set -euo pipefail
 source "$(dirname "$0")/wine-env.sh"
 on_virtual_display "$0" "$@"
 source "$root/scripts/wine-phases.sh"
+# A step that fails outside a verdict stops the check: say which, never exit
+# in silence.
+trap 'echo "FAIL  the end-to-end harness: its check stopped at line $LINENO (status $?): $BASH_COMMAND"' ERR
 
 problems=0
 problem() {
@@ -39,8 +48,14 @@ verdict() {
 # This check's own lines, with the numbers of tests they must run.
 e2e_lines=("64|1|a passing phase" "64|1|other tools" "64|2|a phase of the wrong number")
 
+work=$(mktemp -d)
+trap 'rm -rf "$work"; stop_wine' EXIT
 use_prefix 64
-prepare_prefix >/dev/null
+prepare_prefix >"$work/prepare.log" 2>&1 || {
+  cat "$work/prepare.log"
+  echo "FAIL  the end-to-end harness: the 64-bit prefix it checks with could not be made"
+  exit 1
+}
 program=$x86_64_build/nirevo_e2e.exe
 plain=--plain-dll=$(windows_path "$x86_64_plain_build/nirevo.dll")
 tools=$(windows_path "$x86_64_build")
@@ -60,13 +75,45 @@ expect_tools=
 verdict 0 "" emulated_verdict 0
 verdict 1 "FAIL  the 32-bit phases (emulated machine): they ended with status 3" emulated_verdict 3
 verdict 1 "FAIL  the 32-bit phases (emulated machine): the machine failed*" emulated_verdict 125
+
+# The end-to-end program stops each test at a player that does not start,
+# with the explanation that fits. A player that exits at once: each test that
+# needs one (the frozen-player tests among them) fails there, once, or once
+# more by the helper that started it, and goes no further.
+said=$(NIREVO_STANDIN_START=exit "$wine" "$program" --windows=nt --gtest_filter='-Windows98.*' 2>&1 |
+       tr -d '\r') || true
+stops=$(printf '%s\n' "$said" | awk '
+  function report() {
+    if (name == "") return
+    if (explained) stopped[name] = 1
+    if (failures > 0 && !(explained == 1 && failures <= 2)) print "  " name ": " failures " failures"
+  }
+  /^\[ RUN/ { report(); name = $NF; failures = 0; explained = 0; next }
+  /: Failure$/ { failures++ }
+  /\.exe ended without a window \(exit code 3\) after/ { explained++ }
+  END { report(); for (test in stopped) print test }')
+for test in ModuleTest.FrozenPlayerIsRefusedUntilItAnswersAgain ModuleTest.FrozenPlayerIsReportedByNirevoCheck \
+            ModuleTest.TransportCommandsReachThePlayer; do
+  grep -qx "$test" <<<"$stops" || problem "$test did not stop at a player that exited at once: $said"
+done
+[[ $stops != *"  "* ]] ||
+  problem "tests went on past a player that did not start: $(grep '^  ' <<<"$stops" | tr '\n' ';')"
+# The warm-up, with a player that exits at once and one that never shows a
+# window; the latter given up on within the bound scaled by
+# NIREVO_WAIT_SCALE (0.05: 6 s).
+players='C:\Program Files\Winamp\winamp.exe'
+said=$(NIREVO_STANDIN_START=exit "$wine" "$program" --warm-up 2>&1 | tr -d '\r') && got=0 || got=$?
+[ "$got" = 1 ] && [[ $said == *"warm-up: $players ended without a window (exit code 3) after "* ]] ||
+  problem "a warm-up whose player exited at once gave status $got and: $said"
+said=$(NIREVO_WAIT_SCALE=0.05 NIREVO_STANDIN_START=no-window "$wine" "$program" --warm-up 2>&1 | tr -d '\r') &&
+  got=0 || got=$?
+[ "$got" = 1 ] && [[ $said == *"warm-up: no window from $players: waited for the program to start and show its window: gave up after "*" s (bound 6 s)"* ]] ||
+  problem "a warm-up whose player showed no window gave status $got and: $said"
 "$wineserver" -k 2>/dev/null || true
 
 # The test command's reading of the end-to-end part's whole output (its
 # e2e_verdict): green only with every listed line's PASS line.
 source "$root/scripts/e2e-lines.sh"
-work=$(mktemp -d)
-trap 'rm -rf "$work"; stop_wine' EXIT
 mark=
 runs_32bit || mark=" (emulated machine)"
 for entry in "${e2e_lines[@]}"; do
@@ -122,7 +169,8 @@ windows=$WINEPREFIX/drive_c/windows
 case "$1 $2" in
   "wineboot --init")
     mkdir -p "$windows/system32" "$windows/syswow64"
-    touch "$windows/system32/kernel32.dll" "$windows/syswow64/kernel32.dll" "$WINEPREFIX/system.reg"
+    touch "$windows/system32/kernel32.dll" "$windows/system32/psapi.dll" "$windows/syswow64/kernel32.dll" \
+      "$WINEPREFIX/system.reg"
     exit 53 ;;
   "reg import")
     printf '"Managed"="N"\n"Version"="win98"\n' >"$WINEPREFIX/user.reg"
@@ -184,7 +232,8 @@ said=$( (export WINE_STUB_BOOT=whole WINEPREFIX=$work/working/prefix WINEARCH=wi
          prepare_prefix && [ -f "$kept_prefix/.nirevo-recipe" ] && grep -q Services "$kept_prefix/system.reg" &&
            windows=$kept_prefix/drive_c/windows &&
            head -c 70000 /dev/zero >"$windows/system32/large.dll" && echo small >"$windows/small.ini" &&
-           head -c 70000 /dev/zero >"$kept_prefix/system.reg" && mkdir -p "$kept_prefix/dosdevices" &&
+           { head -c 70000 /dev/zero; echo; cat "$kept_prefix/system.reg"; } >"$work/system.reg" &&
+           mv "$work/system.reg" "$kept_prefix/system.reg" && mkdir -p "$kept_prefix/dosdevices" &&
            ln -s ../drive_c "$kept_prefix/dosdevices/c:" && prepare_prefix
          echo "status=$?") 2>&1)
 copy=$work/working/prefix
@@ -194,6 +243,37 @@ copy=$work/working/prefix
   [ -f "$copy/system.reg" ] && [ ! -L "$copy/system.reg" ] &&
   [ "$(readlink -f "$copy/dosdevices/c:")" = "$copy/drive_c" ] ||
   problem "a prefix was not kept whole, or not copied to where Wine runs it as it must be: $said"
+
+# A kept prefix is judged whole each time it is used, as a new one is: one
+# that lost a file of its system, or whose registry was cut, is made anew,
+# saying why; one whose copy to where it is kept failed is never marked.
+said=$( (export WINE_STUB_BOOT=whole WINEPREFIX=$work/judged WINEARCH=win32
+         kept_prefix=$work/judged wine=$work/wine wineserver=$work/wineserver wine_logs=$work/logs
+         i686_build=$work
+         rm -rf "$WINEPREFIX" && mkdir -p "$WINEPREFIX"
+         prepare_prefix && rm "$WINEPREFIX/drive_c/windows/system32/psapi.dll" && prepare_prefix &&
+           [ -f "$WINEPREFIX/drive_c/windows/system32/psapi.dll" ] &&
+           : >"$WINEPREFIX/system.reg" && prepare_prefix && prepare_prefix
+         echo "status=$?") 2>&1)
+[ "${said##*status=}" = 0 ] &&
+  [[ $said == *"made anew: it lacks its system's files as made (changed or missing: system32/psapi.dll)"* ]] &&
+  [[ $said == *"made anew: it lacks a whole system.reg"* ]] && [[ $said == *"judged: kept"* ]] ||
+  problem "a kept prefix that was not whole was used, or not said why it was made anew: $said"
+said=$( (cp() { mkdir -p "$3" && echo cut >"$3/part"; return 1; }
+         mkdir -p "$work/made" && keep_prefix "$work/made" "$work/keeping" recipe) 2>&1)
+[ ! -e "$work/keeping/.nirevo-recipe" ] && [[ $said == *"could not be kept in $work/keeping"* ]] ||
+  problem "a prefix whose copy failed was marked kept: $said"
+# The warm-up's wait: a warm-up that ended with its line written has come
+# (the look once more after it ended); one that ended without it has not.
+sleep 0 &
+ended=$!
+wait "$ended"
+echo "warm-up: the player's window came after 0.1 s" >"$work/came.log"
+: >"$work/silent.log"
+( await_warm_up "$work/came.log" "$ended" ) ||
+  problem "a warm-up that ended with its line written was taken for one that failed"
+! ( await_warm_up "$work/silent.log" "$ended" ) ||
+  problem "a warm-up that ended without its line was taken for one that came"
 
 emulated_checks="not needed: this machine's kernel runs 32-bit code"
 if ! runs_32bit; then
@@ -208,6 +288,22 @@ if ! runs_32bit; then
   [ "$got" = 125 ] || problem "a guest that never reported made run.sh exit $got, not 125"
   [[ $said == *"the guest ended without reporting an exit status"* ]] ||
     problem "a guest that never reported was explained as: $said"
+  # What it boots is judged whole each time: an initramfs made of another
+  # guest-init.sh, or cut short, is made anew, saying so, and the kernel kept.
+  box=$work/box
+  mkdir -p "$box"
+  cp -a "$root/build/emulated-machine/"{vmlinux,modules,kernel.ok,initramfs.img,initramfs.ok} "$box/"
+  sed -i '1s/^/0/' "$box/initramfs.ok"  # another guest-init.sh's checksum
+  said=$("$root/scripts/emulated-machine/prepare.sh" "$box" 2>&1) && got=0 || got=$?
+  [ "$got" = 0 ] && [[ $said == *"making the initramfs anew"* ]] && [[ $said != *"fetching"* ]] &&
+    cmp -s <(head -n -1 "$box/initramfs.ok") <(head -n -1 "$root/build/emulated-machine/initramfs.ok") ||
+    problem "an initramfs made of another guest-init.sh was kept, or the kernel fetched again: $said"
+  head -c 1000 "$root/build/emulated-machine/initramfs.img" >"$box/initramfs.img"
+  said=$("$root/scripts/emulated-machine/prepare.sh" "$box" 2>&1) && got=0 || got=$?
+  [ "$got" = 0 ] && [[ $said == *"making the initramfs anew"* ]] && [ "$(stat -c %s "$box/initramfs.img")" -gt 1000 ] ||
+    problem "an initramfs cut short was kept: $said"
+  said=$("$root/scripts/emulated-machine/prepare.sh" "$box" 2>&1) && got=0 || got=$?
+  [ "$got" = 0 ] && [ -z "$said" ] || problem "a whole kernel and initramfs were made again: $said"
   emulated_checks="ran"
 fi
 # Where the tests use the emulated machine, its checks must have run.

@@ -5,17 +5,21 @@
 namespace e2e {
 namespace {
 
-DWORD Scale() {
+// NIREVO_WAIT_SCALE: a number from 0.01 to 100 (a scale below 1 lets the
+// harness's own check reach a wait's end in seconds); 1 when unset or
+// anything else.
+double Scale() {
   char text[16] = {};
   const DWORD length = GetEnvironmentVariableA("NIREVO_WAIT_SCALE", text, sizeof text);
   if (length == 0 || length >= sizeof text) return 1;
-  const long scale = std::strtol(text, nullptr, 10);
-  return scale >= 1 && scale <= 100 ? static_cast<DWORD>(scale) : 1;
+  char* end = nullptr;
+  const double scale = std::strtod(text, &end);
+  return *end == '\0' && scale >= 0.01 && scale <= 100 ? scale : 1;
 }
 
 }  // namespace
 
-DWORD BoundMs(const Wait& wait) { return wait.base_ms * Scale(); }
+DWORD BoundMs(const Wait& wait) { return static_cast<DWORD>(wait.base_ms * Scale()); }
 
 std::string RanOut(const Wait& wait, DWORD elapsed_ms) {
   return std::string("waited for ") + wait.what + ": gave up after " +

@@ -9,6 +9,9 @@
 //
 // --title fixes the window title (a decoy program); --titles-high keeps the
 // titles above 4 GiB; --al-window adds a second window titled "Winamp AL".
+// NIREVO_STANDIN_START=exit makes it end at once (exit code 3) and
+// =no-window run without ever showing a window (for ten minutes), as a
+// broken player would: the harness's own check starts it so.
 //
 // Tests script it with WM_COPYDATA (dwData kControl), one command per line:
 //   playlist<TAB>title<TAB>title…   set NAME VALUE   noaddress INDEX
@@ -232,6 +235,13 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  char start[16] = {};
+  GetEnvironmentVariableA("NIREVO_STANDIN_START", start, sizeof start);
+  if (std::strcmp(start, "exit") == 0) return 3;
+  if (std::strcmp(start, "no-window") == 0) {
+    Sleep(10 * 60 * 1000);
+    return 4;
+  }
   bool al_window = false;
   for (int i = 1; i < __argc; ++i) {
     std::string option = __argv[i];
