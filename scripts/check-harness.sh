@@ -109,6 +109,17 @@ said=$(NIREVO_WAIT_SCALE=0.05 NIREVO_STANDIN_START=no-window "$wine" "$program" 
   got=0 || got=$?
 [ "$got" = 1 ] && [[ $said == *"warm-up: no window from $players: waited for the program to start and show its window: gave up after "*" s (bound 6 s)"* ]] ||
   problem "a warm-up whose player showed no window gave status $got and: $said"
+# A desktop made before its process was up (explorer kept from starting for
+# a program already on it) has no display driver, and the warm-up says so.
+"$wineserver" -k 2>/dev/null || true
+bounded 60 "the Wine server to end" "$wineserver" -w || true
+NIREVO_STANDIN_START=no-window WINEDLLOVERRIDES="$WINEDLLOVERRIDES;explorer.exe=d" \
+  "$wine" "$players" >"$work/on-desktop.log" 2>&1 &
+bounded 120 "the player that shows no window to be on the desktop" \
+  bash -c 'until grep -q "on the desktop" "$1"; do sleep 0.2; done' _ "$work/on-desktop.log" || true
+said=$("$wine" "$program" --warm-up 2>&1 | tr -d '\r') && got=0 || got=$?
+[ "$got" = 1 ] && [[ $said == *"warm-up: the desktop has no display driver"* ]] ||
+  problem "a desktop made before its process was up was taken for a whole one (status $got): $said"
 "$wineserver" -k 2>/dev/null || true
 
 # The test command's reading of the end-to-end part's whole output (its

@@ -10,8 +10,9 @@
 // --title fixes the window title (a decoy program); --titles-high keeps the
 // titles above 4 GiB; --al-window adds a second window titled "Winamp AL".
 // NIREVO_STANDIN_START=exit makes it end at once (exit code 3) and
-// =no-window run without ever showing a window (for ten minutes), as a
-// broken player would: the harness's own check starts it so.
+// =no-window run on the desktop without ever showing a window (for ten
+// minutes; it says "on the desktop" on its standard output once there), as
+// a broken player would: the harness's own check starts it so.
 //
 // Tests script it with WM_COPYDATA (dwData kControl), one command per line:
 //   playlist<TAB>title<TAB>title…   set NAME VALUE   noaddress INDEX
@@ -239,6 +240,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   GetEnvironmentVariableA("NIREVO_STANDIN_START", start, sizeof start);
   if (std::strcmp(start, "exit") == 0) return 3;
   if (std::strcmp(start, "no-window") == 0) {
+    GetDesktopWindow();  // on the desktop, as a program that makes windows is
+    DWORD written = 0;
+    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), "on the desktop\n", 15, &written, nullptr);
     Sleep(10 * 60 * 1000);
     return 4;
   }
