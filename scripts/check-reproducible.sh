@@ -32,7 +32,9 @@ PY
 tar -C "$root" --exclude=./build --exclude=./.git -cf - . | tar -C "$elsewhere" -xf -
 (
   cd "$elsewhere"
-  export TZ=Asia/Tokyo
+  # Built anew, never served by ccache (else it would compare a build with
+  # itself): ccache is off, and its cache would be an empty one of its own.
+  export TZ=Asia/Tokyo CCACHE_DISABLE=1 CCACHE_DIR=$elsewhere/ccache
   for preset in mingw-i686 mingw-i686-plain mingw-x86_64; do
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset" --target nirevo saori-call nirevo-check >/dev/null

@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(
-  cmake ninja-build g++ libgtest-dev googletest libbenchmark-dev  # native build, tests, benchmarks
+  cmake ninja-build ccache g++ libgtest-dev googletest libbenchmark-dev  # native build, tests, benchmarks
   clang libclang-rt-14-dev                              # the fuzz target
   g++-mingw-w64-i686-win32 g++-mingw-w64-i686-posix     # the Windows builds (posix: test programs)
   g++-mingw-w64-x86-64-posix
