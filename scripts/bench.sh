@@ -50,6 +50,7 @@ if runs_32bit; then
 else
   machine="a machine whose kernel does not execute 32-bit programs (the 32-bit table in the emulated machine)"
   echo emulated >"$out/wine32.where"
+  use_prefix 32 && lock_prefix  # the emulated machine's, for as long as this runs
   scripts/emulated-machine/run.sh --timeout 3600 scripts/bench.sh --only-32bit "$rounds"
 fi
 cmake --preset mingw-x86_64 >/dev/null

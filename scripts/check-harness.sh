@@ -303,13 +303,14 @@ if ! runs_32bit; then
   # guest-init.sh, or cut short, is made anew, saying so, and the kernel kept.
   box=$work/box
   mkdir -p "$box"
-  cp -a "$root/build/emulated-machine/"{vmlinux,modules,kernel.ok,initramfs.img,initramfs.ok} "$box/"
+  images=$NIREVO_CACHE/emulated-machine
+  cp -a "$images/"{vmlinux,modules,kernel.ok,initramfs.img,initramfs.ok} "$box/"
   sed -i '1s/^/0/' "$box/initramfs.ok"  # another guest-init.sh's checksum
   said=$("$root/scripts/emulated-machine/prepare.sh" "$box" 2>&1) && got=0 || got=$?
   [ "$got" = 0 ] && [[ $said == *"making the initramfs anew"* ]] && [[ $said != *"fetching"* ]] &&
-    cmp -s <(head -n -1 "$box/initramfs.ok") <(head -n -1 "$root/build/emulated-machine/initramfs.ok") ||
+    cmp -s <(head -n -1 "$box/initramfs.ok") <(head -n -1 "$images/initramfs.ok") ||
     problem "an initramfs made of another guest-init.sh was kept, or the kernel fetched again: $said"
-  head -c 1000 "$root/build/emulated-machine/initramfs.img" >"$box/initramfs.img"
+  head -c 1000 "$images/initramfs.img" >"$box/initramfs.img"
   said=$("$root/scripts/emulated-machine/prepare.sh" "$box" 2>&1) && got=0 || got=$?
   [ "$got" = 0 ] && [[ $said == *"making the initramfs anew"* ]] && [ "$(stat -c %s "$box/initramfs.img")" -gt 1000 ] ||
     problem "an initramfs cut short was kept: $said"

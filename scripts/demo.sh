@@ -16,6 +16,7 @@ if [ "${1:-}" = --emulated ] && [ -z "${NIREVO_EMULATED_MACHINE:-}" ] && ! runs_
   echo "demo: this machine's kernel runs no 32-bit programs; the shipped DLL runs in the emulated machine"
   cmake --preset mingw-i686 >/dev/null
   cmake --build --preset mingw-i686 --target nirevo saori-call standin_player >/dev/null
+  use_prefix 32 && lock_prefix  # the emulated machine's, for as long as this runs
   exec scripts/emulated-machine/run.sh --timeout 3600 scripts/demo.sh
 fi
 on_virtual_display "$0" "$@"

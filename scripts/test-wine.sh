@@ -131,6 +131,8 @@ all_phases() {
     # half the 32-bit player needs, and serves the 64-bit lines here as it is,
     # where one made here first would be made again there.
     local started=$SECONDS timeout emulated=0
+    # Both kept prefixes are this run's while the emulated machine uses them.
+    use_prefix 32 && lock_prefix && use_prefix 64 && lock_prefix || exit 1
     timeout=$(emulated_timeout)
     echo "32-bit phases: this machine's kernel runs no 32-bit code; booting the emulated machine (at most $timeout s)"
     "$root/scripts/emulated-machine/run.sh" --timeout "$timeout" scripts/test-wine.sh --only-32bit ||

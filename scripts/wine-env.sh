@@ -2,6 +2,7 @@
 # prefixes of the project's own, and the players installed in them as the
 # real one would be.
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+source "$root/scripts/nirevo-cache.sh"
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 # Where a failure must be explained: Wine's errors, not its fixme notes.
 wine_errors=err+all,fixme-all
@@ -49,21 +50,45 @@ runs_32bit() { "$root/scripts/runs-32bit.sh"; }
 working_prefixes=/tmp/nirevo-prefixes
 
 # Selects a prefix: 32 (the shipped DLL's world) or 64. Sets $kept_prefix
-# (where it is kept between runs), WINEPREFIX (where Wine runs it: the kept
-# one, or in the emulated machine its working copy), WINEARCH and $wine,
-# which runs that prefix's Wine loader with a fixed address layout (see
-# scripts/wine-fixed-layout.sh).
+# (where it is kept between runs: under $NIREVO_CACHE, named after its
+# recipe, so that every clone on this machine with the same recipe shares
+# it), WINEPREFIX (where Wine runs it: the kept one, or in the emulated
+# machine its working copy), WINEARCH and $wine, which runs that prefix's
+# Wine loader with a fixed address layout (see scripts/wine-fixed-layout.sh).
 use_prefix() {
+  wine=$root/scripts/wine-fixed-layout.sh
   case $1 in
     32) export WINEARCH=win32 NIREVO_WINE_LOADER=/usr/lib/wine/wine
-        kept_prefix=${NIREVO_WINEPREFIX32:-$root/build/wineprefix32} ;;
+        kept_prefix=${NIREVO_WINEPREFIX32:-$NIREVO_CACHE/wineprefix32-$(prefix_recipe)} ;;
     64) export WINEARCH=win64 NIREVO_WINE_LOADER=/usr/lib/wine/wine64
-        kept_prefix=${NIREVO_WINEPREFIX:-$root/build/wineprefix} ;;
+        kept_prefix=${NIREVO_WINEPREFIX:-$NIREVO_CACHE/wineprefix64-$(prefix_recipe)} ;;
   esac
   export WINEPREFIX=$kept_prefix
   [ -z "${NIREVO_EMULATED_MACHINE:-}" ] || WINEPREFIX=$working_prefixes/$(basename "$kept_prefix")
-  wine=$root/scripts/wine-fixed-layout.sh
 }
+
+# Takes the selected kept prefix for this run alone until it ends, saying so
+# when another run holds it and waiting for that one (at most an hour). In
+# the emulated machine the run that started it holds them.
+declare -A held_prefixes=()
+lock_prefix() {
+  local kept=${kept_prefix:-$WINEPREFIX} fd
+  [ -z "${NIREVO_EMULATED_MACHINE:-}" ] && [ -z "${held_prefixes[$kept]:-}" ] || return 0
+  mkdir -p "$(dirname "$kept")"
+  exec {fd}>"$kept.lock"
+  if ! flock -n "$fd"; then
+    echo "note: another run uses $kept; waiting for it to end (at most 3600 s)"
+    flock -w 3600 "$fd" || { echo "waited for another run to end with $kept: gave up after 3600 s"; return 1; }
+  fi
+  held_prefixes[$kept]=$fd
+}
+
+# without_locks COMMAND...: runs COMMAND without the prefixes' locks, so that
+# a program that outlives this run (a Wine server) never holds them.
+without_locks() (
+  for fd in "${held_prefixes[@]}"; do eval "exec $fd>&-"; done
+  exec "$@"
+)
 
 # What each prefix holds besides Wine's own, against fixed waits of Wine's
 # that a busy machine or a display without a window manager meets: the
@@ -185,6 +210,7 @@ install_players() {
 # which, and why a kept prefix was made anew.
 prepare_prefix() {
   local recipe made=kept started=$SECONDS status=0 kept=${kept_prefix:-$WINEPREFIX} why=
+  lock_prefix || return 1
   recipe=$(prefix_recipe)
   if [ ! -e "$kept/.nirevo-recipe" ]; then
     [ ! -e "$kept" ] || why="it was never marked whole"
@@ -213,12 +239,26 @@ prepare_prefix() {
     [ "$kept" = "$WINEPREFIX" ] || keep_prefix "$WINEPREFIX" "$kept" "$recipe"
     echo "$recipe" >"$WINEPREFIX/.nirevo-recipe"
     made="made in $((SECONDS - started)) s"
+    forget_other_recipes "$kept"
   elif [ "$kept" != "$WINEPREFIX" ]; then
     copy_prefix "$kept" "$WINEPREFIX" || { echo "$kept could not be copied to $WINEPREFIX"; return 1; }
     made="kept, copied to $WINEPREFIX in $((SECONDS - started)) s"
   fi
   install_players
   echo "prefix $kept: $made"
+}
+
+# forget_other_recipes KEPT: removes the prefixes of the same kind kept for
+# other recipes that no run uses now, so that the cache holds one of each.
+forget_other_recipes() {
+  local other fd
+  [[ $1 == "$NIREVO_CACHE"/wineprefix32-* || $1 == "$NIREVO_CACHE"/wineprefix64-* ]] || return 0
+  for other in "${1%-*}"-*; do
+    [ -d "$other" ] && [ "$other" != "$1" ] && [[ $other != *.lock ]] || continue
+    exec {fd}>"$other.lock"
+    flock -n "$fd" && rm -rf "$other" "$other.lock"
+    eval "exec $fd>&-"
+  done
 }
 
 # keep_prefix WORKING KEPT RECIPE: copies the prefix made at WORKING to KEPT
@@ -243,6 +283,8 @@ copy_prefix() {
   local kept=$1 working=$2 target=$1
   if [ -n "${NIREVO_BUILD_READ_ONLY:-}" ] && [[ $kept == "$root/build/"* ]]; then
     target=$NIREVO_BUILD_READ_ONLY/${kept#"$root/build/"}
+  elif [ -n "${NIREVO_CACHE_READ_ONLY:-}" ] && [[ $kept == "$NIREVO_CACHE/"* ]]; then
+    target=$NIREVO_CACHE_READ_ONLY/${kept#"$NIREVO_CACHE/"}
   fi
   rm -rf "$working" && mkdir -p "$working" && cp -as "$target/." "$working/" &&
   # Over the links, as real files: all but the system's large files.
@@ -269,9 +311,9 @@ ready_prefix() {
   for attempt in 1 2 3; do
     "$wineserver" -k 2>/dev/null || true
     bounded 60 "the Wine server of $WINEPREFIX to end" "$wineserver" -w || true
-    "$wineserver" -p </dev/null >/dev/null 2>&1  # holds no caller's pipe open
+    without_locks "$wineserver" -p </dev/null >/dev/null 2>&1  # holds no caller's pipe open
     # Into a file, not a pipe: the holder and the services stay.
-    WINEDEBUG=$wine_errors "$wine" "$@" --warm-up --hold-desktop </dev/null >"$output" 2>&1 &
+    WINEDEBUG=$wine_errors without_locks "$wine" "$@" --warm-up --hold-desktop </dev/null >"$output" 2>&1 &
     holder=$!
     if bounded 600 "the first player in $WINEPREFIX to show its window" \
          bash -c "$(declare -f warm_up_came await_warm_up); await_warm_up \"\$@\"" _ "$output" "$holder"; then
@@ -314,9 +356,9 @@ display_lost() {
 
 # Ends every Wine process of both prefixes, so none outlives its display.
 stop_wine() {
-  local prefix
-  for prefix in "${NIREVO_WINEPREFIX32:-$root/build/wineprefix32}" \
-                "${NIREVO_WINEPREFIX:-$root/build/wineprefix}" "$working_prefixes"/*; do
+  local prefix bits
+  for prefix in $(for bits in 32 64; do (use_prefix "$bits"; echo "$kept_prefix"); done) \
+                "$working_prefixes"/*; do
     [ -d "$prefix" ] && WINEPREFIX=$prefix "$wineserver" -k 2>/dev/null || true
   done
 }

@@ -19,15 +19,18 @@ for module in virtio_ring virtio virtio_pci_modern_dev virtio_pci_legacy_dev vir
 done
 
 project=
+cache=
 run=
 for word in $(cat /proc/cmdline); do
   case $word in
     nirevo.project=*) project=${word#nirevo.project=} ;;
+    nirevo.cache=*) cache=${word#nirevo.cache=} ;;
     nirevo.run=*) run=${word#nirevo.run=} ;;
   esac
 done
 [ -n "$project" ] || die "no nirevo.project= on the kernel command line"
 [ -n "$run" ] || die "no nirevo.run= on the kernel command line"
+[ -n "$cache" ] || die "no nirevo.cache= on the kernel command line"
 
 # cache=loose: executing and mapping files from a 9p share need it.
 options=trans=virtio,version=9p2000.L,msize=512000,cache=loose
@@ -46,6 +49,14 @@ mkdir -p /newroot/run/nirevo-build
 mount -o bind "/newroot$project/build" /newroot/run/nirevo-build &&
   mount -o remount,bind,ro /newroot/run/nirevo-build || die "cannot mount the build tree read-only"
 export NIREVO_BUILD_READ_ONLY=/run/nirevo-build
+# The cache every clone shares, writable where the host has it (it may lie
+# under the memory mounted over /root), and once more read-only.
+mkdir -p "/newroot$cache" 2>/dev/null
+mount -t 9p -o "$options" cache "/newroot$cache" || die "cannot mount the cache"
+mkdir -p /newroot/run/nirevo-cache
+mount -o bind "/newroot$cache" /newroot/run/nirevo-cache &&
+  mount -o remount,bind,ro /newroot/run/nirevo-cache || die "cannot mount the cache read-only"
+export NIREVO_CACHE_READ_ONLY=/run/nirevo-cache
 mount --move /dev /newroot/dev
 mkdir -p /newroot/dev/shm /newroot/dev/pts
 mount -t tmpfs -o mode=1777 tmpfs /newroot/dev/shm
@@ -60,5 +71,5 @@ chroot /newroot /bin/bash "$box/command"
 status=$?
 echo "$run $status" >"/newroot$box/status"
 sync
-umount "/newroot$project/build"
+umount "/newroot$project/build" "/newroot$cache"
 poweroff -f

@@ -6,14 +6,18 @@
 # its working directory and this environment's NIREVO_*, CI and
 # SOURCE_DATE_EPOCH; its output streams here and its exit status is this
 # script's. A guest that does not boot, finish or report is exit status 125.
+# The cache that every clone shares (scripts/nirevo-cache.sh: the Wine
+# prefixes, and the kernel and initramfs it boots) is writable there too.
 #   run.sh [--timeout SECONDS] COMMAND [ARGUMENT...]
-# Costs: the first use prepares a kernel and an initramfs under
-# build/emulated-machine (about a minute); each boot takes 5 to 20 s, and
+# Costs: the first use on a machine prepares a kernel and an initramfs in
+# the cache (about a minute); each boot takes 5 to 20 s, and
 # every program runs several times slower than on this machine.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-box=$root/build/emulated-machine
+source "$root/scripts/nirevo-cache.sh"
+box=$root/build/emulated-machine     # this tree's command and status
+images=$NIREVO_CACHE/emulated-machine  # the kernel and initramfs, for every clone
 timeout=3600
 if [ "${1:-}" = --timeout ]; then timeout=$2; shift 2; fi
 [ $# -gt 0 ] || { echo "usage: $0 [--timeout SECONDS] COMMAND [ARGUMENT...]" >&2; exit 2; }
@@ -40,7 +44,14 @@ interrupted() {
 }
 trap 'interrupted INT' INT
 trap 'interrupted TERM' TERM
-"$here/prepare.sh" "$box" || fail "could not prepare the kernel and initramfs"
+mkdir -p "$images"
+exec 8>"$images/lock"
+if ! flock -n 8; then
+  echo "emulated machine: another run prepares the kernel and initramfs; waiting for it (at most 600 s)" >&2
+  flock -w 600 8 || fail "waited for another run to prepare the kernel and initramfs: gave up after 600 s"
+fi
+"$here/prepare.sh" "$images" || fail "could not prepare the kernel and initramfs"
+exec 8>&-
 
 # The command, as the guest's bash will run it.
 {
@@ -64,11 +75,12 @@ status=0
 timeout --kill-after=10 "$timeout" qemu-system-x86_64 \
   -machine q35 -accel tcg -cpu max,smap=off -smp "$(nproc)" -m 6144 \
   -display none -no-reboot -nic none -monitor none -serial stdio \
-  -kernel "$box/vmlinux" -initrd "$box/initramfs.img" \
-  -append "console=ttyS0 quiet loglevel=3 panic=-1 nirevo.project=$root nirevo.run=$run" \
+  -kernel "$images/vmlinux" -initrd "$images/initramfs.img" \
+  -append "console=ttyS0 quiet loglevel=3 panic=-1 nirevo.project=$root nirevo.cache=$NIREVO_CACHE nirevo.run=$run" \
   -virtfs local,path=/,mount_tag=root,security_model=none,readonly=on,multidevs=remap \
   -virtfs local,path="$root",mount_tag=project,security_model=none,readonly=on,multidevs=remap \
   -virtfs local,path="$box/..",mount_tag=build,security_model=none,multidevs=remap \
+  -virtfs local,path="$NIREVO_CACHE",mount_tag=cache,security_model=none,multidevs=remap \
   </dev/null &
 qemu_job=$!
 wait "$qemu_job" || status=$?
