@@ -19,10 +19,10 @@ trap stop_wine EXIT
 # the background and so would not see it, and Wine with them; then this
 # script by the same signal, so that its caller stops too.
 interrupted() {
-  trap '' INT TERM
-  echo "test-wine: interrupted"
+  trap '' INT TERM PIPE  # the reader of what it says may be gone already
   kill -TERM 0 2>/dev/null
   stop_wine
+  echo "test-wine: interrupted" || true
   trap - "$1" EXIT
   kill -"$1" $$
 }

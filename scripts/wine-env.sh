@@ -144,7 +144,8 @@ make_prefix() {
     tail -n 20 "$log"
     return 1
   fi
-  system_files "$WINEPREFIX" >"$WINEPREFIX/.nirevo-system"
+  system_files "$WINEPREFIX" >"$WINEPREFIX/.nirevo-system" ||
+    { echo "making $WINEPREFIX: its system's files could not be listed"; return 1; }
 }
 
 # What the prefix at PREFIX (the selected one by default) lacks of a whole
@@ -173,15 +174,20 @@ prefix_lacks() {
 # The programs and libraries of the system of the prefix at PREFIX, a line
 # each: the path under drive_c/windows and the size, sorted.
 system_files() {
-  (cd "$1/drive_c/windows" 2>/dev/null &&
-     find -L system32 syswow64 -maxdepth 1 -type f \( -iname '*.dll' -o -iname '*.exe' \) \
-       -printf '%p %s\n' 2>/dev/null) | LC_ALL=C sort
+  local dir
+  for dir in system32 syswow64; do
+    [ ! -d "$1/drive_c/windows/$dir" ] ||
+      (cd "$1/drive_c/windows" && find -L "$dir" -maxdepth 1 -type f \( -iname '*.dll' -o -iname '*.exe' \) \
+         -printf '%p %s\n')
+  done | LC_ALL=C sort
 }
 
-# What a kept prefix was made by: this Wine and the recipe above. A prefix
-# made by another is made anew.
+# What a kept prefix was made by: this Wine (its version, as the 64-bit
+# loader says it, which runs here and in the emulated machine alike) and the
+# recipe above. A prefix made by another is made anew.
 prefix_recipe() {
-  { "$wine" --version; declare -f make_prefix prefix_settings prefix_lacks system_files; echo "$WINEARCH"; } 2>&1 |
+  { /usr/lib/wine/wine64 --version; declare -f make_prefix prefix_settings prefix_lacks system_files
+    echo "$WINEARCH"; } 2>&1 |
     sha256sum | cut -c1-16
 }
 

@@ -36,9 +36,9 @@ fi
 # the run that called it stops too.
 qemu_job=
 interrupted() {
-  trap '' INT TERM
-  echo "emulated machine: interrupted; ending QEMU" >&2
+  trap '' INT TERM PIPE  # the reader of what it says may be gone already
   [ -z "$qemu_job" ] || { kill -TERM "$qemu_job" 2>/dev/null; wait "$qemu_job" 2>/dev/null; }
+  echo "emulated machine: interrupted; QEMU ended" >&2 || true
   trap - "$1"
   kill -"$1" $$
 }
