@@ -70,9 +70,11 @@ run=$(date +%s%N)-$$-$RANDOM
 
 # smap=off: with SMAP, QEMU 7.2's TCG oopses the guest kernel on the return to
 # 32-bit user code. multidevs=remap: the root share crosses mounts. In the
-# background, so that an interrupt reaches the trap above at once.
+# background, so that an interrupt reaches the trap above at once; in this
+# run's process group (--foreground), so that a kill of the whole run ends
+# QEMU too.
 status=0
-timeout --kill-after=10 "$timeout" qemu-system-x86_64 \
+timeout --foreground --kill-after=10 "$timeout" qemu-system-x86_64 \
   -machine q35 -accel tcg -cpu max,smap=off -smp "$(nproc)" -m 6144 \
   -display none -no-reboot -nic none -monitor none -serial stdio \
   -kernel "$images/vmlinux" -initrd "$images/initramfs.img" \
