@@ -1,4 +1,16 @@
 # Sourced: where what a machine made once is kept for every clone of the
 # project (the Wine prefixes, the emulated machine's kernel and initramfs),
-# outside any one tree. NIREVO_CACHE chooses another place.
+# outside any one tree, and how runs take turns with what is kept there.
+# NIREVO_CACHE chooses another place.
 export NIREVO_CACHE=${NIREVO_CACHE:-${XDG_CACHE_HOME:-${HOME:-/root}/.cache}/nirevo}
+
+# take_lock FD SECONDS WHAT: locks the file open on FD for this run; where
+# another run holds it, says so to standard error and waits for it, at most
+# SECONDS. Fails, saying after how long, when the wait runs out.
+take_lock() {
+  flock -n "$1" && return 0
+  echo "note: another run holds $3; waiting for it (at most $2 s)" >&2
+  flock -w "$2" "$1" && return 0
+  echo "waited for another run to let go of $3: gave up after $2 s" >&2
+  return 1
+}

@@ -76,10 +76,7 @@ lock_prefix() {
   [ -z "${NIREVO_EMULATED_MACHINE:-}" ] && [ -z "${held_prefixes[$kept]:-}" ] || return 0
   mkdir -p "$(dirname "$kept")"
   exec {fd}>"$kept.lock"
-  if ! flock -n "$fd"; then
-    echo "note: another run uses $kept; waiting for it to end (at most 3600 s)"
-    flock -w 3600 "$fd" || { echo "waited for another run to end with $kept: gave up after 3600 s"; return 1; }
-  fi
+  take_lock "$fd" 3600 "the prefix $kept" 2>&1 || return 1
   held_prefixes[$kept]=$fd
 }
 

@@ -27,11 +27,7 @@ fail() { echo "emulated machine: $*" >&2; exit 125; }
 mkdir -p "$box"
 # One machine at a time per tree: the command and its status pass through $box.
 exec 9>"$box/lock"
-if ! flock -n 9; then
-  echo "emulated machine: another run of this tree holds it; waiting for it (at most $timeout s)" >&2
-  flock -w "$timeout" 9 ||
-    fail "waited for the emulated machine another run of this tree holds: gave up after $timeout s"
-fi
+take_lock 9 "$timeout" "this tree's emulated machine" || fail "another run of this tree holds it"
 # An interrupt ends QEMU, and then this script by the same signal, so that
 # the run that called it stops too.
 qemu_job=
@@ -46,10 +42,8 @@ trap 'interrupted INT' INT
 trap 'interrupted TERM' TERM
 mkdir -p "$images"
 exec 8>"$images/lock"
-if ! flock -n 8; then
-  echo "emulated machine: another run prepares the kernel and initramfs; waiting for it (at most 600 s)" >&2
-  flock -w 600 8 || fail "waited for another run to prepare the kernel and initramfs: gave up after 600 s"
-fi
+take_lock 8 600 "the emulated machine's kernel and initramfs" ||
+  fail "another run prepares the kernel and initramfs"
 "$here/prepare.sh" "$images" || fail "could not prepare the kernel and initramfs"
 exec 8>&-
 
