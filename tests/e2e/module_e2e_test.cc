@@ -203,6 +203,30 @@ Lines LinesWith(const std::string& text, const std::string& part) {
   return found;
 }
 
+// The windows that nirevo-check reported in `output` (each a block of lines
+// after an empty line, its verdict first) with a line that contains `part`.
+std::vector<Lines> WindowsWith(const std::string& output, const std::string& part) {
+  std::vector<Lines> blocks(1);
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty()) {
+      blocks.back().push_back(line);
+    } else if (!blocks.back().empty()) {
+      blocks.emplace_back();
+    }
+  }
+  std::vector<Lines> found;
+  for (const Lines& block : blocks) {
+    for (const std::string& line : block) {
+      if (line.find(part) != std::string::npos) {
+        found.push_back(block);
+        break;
+      }
+    }
+  }
+  return found;
+}
+
 TEST_F(ModuleTest, AnswersRequestsShapedLikeThoseOfRealHosts) {
   StopSharedPlayer();  // no player runs
   const std::string version = Answer("200 OK");
@@ -283,13 +307,16 @@ TEST_F(ModuleTest, NirevoCheckExplainsEachWindow) {
     ASSERT_TRUE(misplaced.running()) << misplaced.error();
     CallResult decoyed = RunTool("nirevo-check.exe", "--lang en");
     EXPECT_EQ(decoyed.exit_code, 1u) << decoyed.output;
-    const Lines editor_line = LinesWith(decoyed.output, "\"Winamp notes.txt - Editor\"");
-    ASSERT_EQ(editor_line.size(), 1u) << decoyed.output;
-    EXPECT_NE(editor_line[0].find("editor.exe\""), std::string::npos) << editor_line[0];
-    EXPECT_NE(editor_line[0].find("=>  not the player"), std::string::npos) << editor_line[0];
-    const Lines tools_line = LinesWith(decoyed.output, "Tools\\winamp.exe\"");
-    ASSERT_EQ(tools_line.size(), 1u) << decoyed.output;
-    EXPECT_NE(tools_line[0].find("=>  not the player"), std::string::npos) << tools_line[0];
+    const std::vector<Lines> editor_window =
+        WindowsWith(decoyed.output, "  title: \"Winamp notes.txt - Editor\"");
+    ASSERT_EQ(editor_window.size(), 1u) << decoyed.output;
+    EXPECT_EQ(editor_window[0][0].rfind("not the player: window ", 0), 0u) << decoyed.output;
+    EXPECT_EQ(LinesWith(editor_window[0][2], "editor.exe\"").size(), 1u) << decoyed.output;
+    EXPECT_EQ(editor_window[0][5], "  path contains \"\\Winamp\\winamp.exe\": no")
+        << decoyed.output;
+    const std::vector<Lines> tools_window = WindowsWith(decoyed.output, "Tools\\winamp.exe\"");
+    ASSERT_EQ(tools_window.size(), 1u) << decoyed.output;
+    EXPECT_EQ(tools_window[0][0].rfind("not the player: window ", 0), 0u) << decoyed.output;
   }
   DeleteFileA(elsewhere.c_str());
   RemoveDirectoryA((decoys.path() + "Tools").c_str());
@@ -297,17 +324,18 @@ TEST_F(ModuleTest, NirevoCheckExplainsEachWindow) {
   ASSERT_NO_FATAL_FAILURE(StartOwnPlayer("--al-window"));
   CallResult found = RunTool("nirevo-check.exe", "--lang en");
   EXPECT_EQ(found.exit_code, 0u) << found.output;
-  const Lines al_line = LinesWith(found.output, "title \"Winamp AL\"");
-  ASSERT_EQ(al_line.size(), 1u) << found.output;
-  EXPECT_NE(al_line[0].find("\"Winamp AL\": yes"), std::string::npos) << al_line[0];
-  const Lines player_line = LinesWith(found.output, "\"1. Artist - Title - Winamp\"");
-  ASSERT_EQ(player_line.size(), 1u) << found.output;
-  EXPECT_NE(player_line[0].find("path \"" + InstalledPlayer() + "\""), std::string::npos)
-      << player_line[0];
-  EXPECT_NE(player_line[0].find("=>  qualifies"), std::string::npos) << player_line[0];
+  const std::vector<Lines> al_window = WindowsWith(found.output, "  title: \"Winamp AL\"");
+  ASSERT_EQ(al_window.size(), 1u) << found.output;
+  EXPECT_EQ(al_window[0][0].rfind("not the player: window ", 0), 0u) << found.output;
+  EXPECT_EQ(al_window[0][4], "  title does not contain \"Winamp AL\": no") << found.output;
+  const std::vector<Lines> player_window =
+      WindowsWith(found.output, "  title: \"1. Artist - Title - Winamp\"");
+  ASSERT_EQ(player_window.size(), 1u) << found.output;
+  EXPECT_EQ(player_window[0][0].rfind("qualifies: window ", 0), 0u) << found.output;
+  EXPECT_EQ(player_window[0][2], "  path: \"" + InstalledPlayer() + "\"") << found.output;
   EXPECT_EQ(LinesWith(found.output, "result: the module would use window").size(), 1u)
       << found.output;
-  EXPECT_EQ(LinesWith(found.output, "=>  qualifies").size(), 1u) << found.output;
+  EXPECT_EQ(LinesWith(found.output, "qualifies: window ").size(), 1u) << found.output;
   EXPECT_EQ(LinesWith(found.output, "answer: the player answers: playback state 0").size(), 1u)
       << found.output;
 }
@@ -669,9 +697,9 @@ TEST_F(ModuleTest, SaoriCallTellsSuccessFromRefusal) {
 // (the test above, on every line).
 TEST_F(ModuleTest, ToolsSpeakTheUsersLanguage) {
   ASSERT_NO_FATAL_FAILURE(UseRunningPlayer());
-  const Lines japanese = {"結果：モジュールはウィンドウ ", "=>  プレイヤーとみなします",
-                          "応答：プレイヤーは応答しました。再生状態は 0（停止中）"};
-  const Lines english = {"result: the module would use window ", "=>  qualifies",
+  const Lines japanese = {"結果：モジュールはウィンドウ ", "プレイヤーとみなします：ウィンドウ ",
+                          "応答：プレイヤーは応答しました（再生状態 0：停止中）"};
+  const Lines english = {"result: the module would use window ", "qualifies: window ",
                          "answer: the player answers: playback state 0 (stopped)"};
   const std::pair<std::string, bool> runs[] = {
       {"", ExpectsJapanese()}, {"--lang ja", true}, {"--lang en", false}};

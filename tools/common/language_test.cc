@@ -78,9 +78,11 @@ TEST(LanguageTest, EveryTextIsInBothLanguages) {
   namespace call = saori_call::text;
   std::vector<const Text*> texts = {
       &check::kHeading,       &check::kInspectionNoVersion, &check::kInspectionPsapi,
-      &check::kInspectionToolhelp, &check::kInspectionUnknown, &check::kWindowLine,
-      &check::kPathNotLookedUp, &check::kPathNone,      &check::kYes,
-      &check::kNo,            &check::kQualifies,          &check::kNotThePlayer,
+      &check::kInspectionToolhelp, &check::kInspectionUnknown, &check::kQualifies,
+      &check::kNotThePlayer,  &check::kTitleLine,          &check::kPathNotLookedUp,
+      &check::kPathNone,      &check::kHasWinamp,          &check::kLacksWinampAl,
+      &check::kPathHasPlayer, &check::kYes,                &check::kNo,
+      &check::kNotChecked,   &check::kPathFound,
       &check::kNoWinampTitle, &check::kResultNone,         &check::kResultWindow,
       &check::kAnswers,       &check::kPlaying,            &check::kPaused,
       &check::kStopped,       &check::kUnknownState,       &check::kDoesNotAnswer,

@@ -26,16 +26,21 @@ void Report::Saw(const player::WindowVerdict& v) {
   std::uint32_t process_id = v.trace.process_id;
   // The module does not look up the process of a window it rejects by title.
   if (v.rejected_title) platform_.GetWindowThreadProcessId(v.window, &process_id);
-  const std::string path =
-      v.rejected_title ? text::kPathNotLookedUp.In(l)
-      : v.path_found   ? Fill(text::kPathFound.In(l), {Utf8(v.path)})
-                       : Fill(text::kPathNone.In(l), {text::WhyNoPath(v.trace.failure).In(l)});
   const bool qualifies = !v.rejected_title && v.path_matches;
-  const auto yes_no = [l](bool yes) { return (yes ? text::kYes : text::kNo).In(l); };
-  lines_.push_back(Fill(text::kWindowLine.In(l),
-                        {HandleText(v.window), std::to_string(process_id), Utf8(v.title), path,
-                         yes_no(v.rejected_title), v.path_found ? yes_no(v.path_matches) : "-",
-                         (qualifies ? text::kQualifies : text::kNotThePlayer).In(l)}));
+  const auto answer = [l](bool yes) { return (yes ? text::kYes : text::kNo).In(l); };
+  lines_.push_back("");
+  lines_.push_back(Fill((qualifies ? text::kQualifies : text::kNotThePlayer).In(l),
+                        {HandleText(v.window), std::to_string(process_id)}));
+  lines_.push_back(Fill(text::kTitleLine.In(l), {Utf8(v.title)}));
+  lines_.push_back(v.rejected_title ? text::kPathNotLookedUp.In(l)
+                   : v.path_found   ? Fill(text::kPathFound.In(l), {Utf8(v.path)})
+                                    : Fill(text::kPathNone.In(l),
+                                           {text::WhyNoPath(v.trace.failure).In(l)}));
+  // Only windows whose title has "Winamp" reach the report.
+  lines_.push_back(Fill(text::kHasWinamp.In(l), {answer(true)}));
+  lines_.push_back(Fill(text::kLacksWinampAl.In(l), {answer(!v.rejected_title)}));
+  lines_.push_back(Fill(text::kPathHasPlayer.In(l), {v.path_found ? answer(v.path_matches)
+                                                                  : text::kNotChecked.In(l)}));
 }
 
 AnswerCheck AskThePlayer(platform::Platform& platform, platform::WindowHandle window,
@@ -48,6 +53,55 @@ AnswerCheck AskThePlayer(platform::Platform& platform, platform::WindowHandle wi
                               : state == 0 ? text::kStopped
                                            : text::kUnknownState;
   return {true, Fill(text::kAnswers.In(language), {std::to_string(state), meaning.In(language)})};
+}
+
+namespace {
+
+std::string InspectionLine(platform::Platform& platform, tools::Language language) {
+  std::uint32_t platform_id = 0;
+  if (!platform.GetVersionExA(&platform_id)) return text::kInspectionNoVersion.In(language);
+  if (platform_id == platform::kPlatformWin32Nt) return text::kInspectionPsapi.In(language);
+  if (platform_id == platform::kPlatformWin32Windows) {
+    return text::kInspectionToolhelp.In(language);
+  }
+  return Fill(text::kInspectionUnknown.In(language), {std::to_string(platform_id)});
+}
+
+// Appends `text` to `lines`, one line for each line break it holds.
+void Add(std::vector<std::string>& lines, const std::string& text) {
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  lines.push_back(text.substr(start));
+}
+
+}  // namespace
+
+WholeReport CheckForThePlayer(platform::Platform& platform, tools::Language language,
+                              SystemTextConverter to_utf8, int bits) {
+  WholeReport whole{{}, 1};
+  std::vector<std::string>& lines = whole.lines;
+  Add(lines, Fill(text::kHeading.In(language), {std::to_string(bits)}));
+  Add(lines, InspectionLine(platform, language));
+  Report report(platform, language, to_utf8);
+  const platform::WindowHandle player =
+      player::FindPlayerWindow(platform, player::kPlayerTitleText, &report);
+  lines.insert(lines.end(), report.lines().begin(), report.lines().end());
+  if (report.lines().empty()) {
+    lines.push_back("");
+    Add(lines, text::kNoWinampTitle.In(language));
+  }
+  lines.push_back("");
+  if (player == nullptr) {
+    Add(lines, text::kResultNone.In(language));
+    return whole;
+  }
+  Add(lines, Fill(text::kResultWindow.In(language), {HandleText(player)}));
+  const AnswerCheck answer = AskThePlayer(platform, player, language);
+  Add(lines, answer.line);
+  whole.status = answer.answered ? 0 : 1;
+  return whole;
 }
 
 }  // namespace nirevo::check

@@ -22,8 +22,10 @@ std::string HandleText(platform::WindowHandle window);
 // Turns a text of the system's (a title, a path) into the report's UTF-8.
 using SystemTextConverter = std::string (*)(std::string_view);
 
-// Collects one line per window the search saw, in enumeration order, each
-// in UTF-8. Titles and paths pass through `to_utf8` (by default unchanged).
+// Collects the lines for each window the search saw, in enumeration order,
+// each window's block after an empty line, every line in UTF-8 and short
+// enough for an 80-column console but for the window's own title and path.
+// Titles and paths pass through `to_utf8` (by default unchanged).
 class Report : public player::SearchObserver {
  public:
   Report(platform::Platform& platform, tools::Language language,
@@ -49,6 +51,16 @@ struct AnswerCheck {
 };
 AnswerCheck AskThePlayer(platform::Platform& platform, platform::WindowHandle window,
                          tools::Language language);
+
+// The whole report, as nirevo-check prints it, line by line (a text of two
+// lines is two), and its exit status: 0 when a window qualifies and answers,
+// 1 otherwise. `bits` is the tool's own: 32 or 64.
+struct WholeReport {
+  std::vector<std::string> lines;
+  int status;
+};
+WholeReport CheckForThePlayer(platform::Platform& platform, tools::Language language,
+                              SystemTextConverter to_utf8, int bits);
 
 }  // namespace nirevo::check
 

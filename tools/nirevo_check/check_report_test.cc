@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
+#include "check_text.h"
 #include "common/language.h"
 #include "testing/sim_desktop.h"
 
@@ -13,48 +18,84 @@ namespace {
 
 using test::SimDesktop;
 using tools::Language;
+using Lines = std::vector<std::string>;
+
+const char kInstalled[] = "C:\\Program Files\\Winamp\\winamp.exe";
+
+// The lines of the block that starts with `verdict_line`: up to the next
+// empty line.
+Lines Block(const Lines& lines, const std::string& verdict_line) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i] != verdict_line) continue;
+    Lines block;
+    for (std::size_t k = i; k < lines.size() && !lines[k].empty(); ++k) block.push_back(lines[k]);
+    return block;
+  }
+  return {};
+}
 
 TEST(CheckReportTest, EachWindowSaysWhyItsPathWasNotSeen) {
   SimDesktop desktop;
-  const std::string installed = "C:\\Program Files\\Winamp\\winamp.exe";
-  desktop.process(60).image_path = installed;
+  desktop.process(60).image_path = kInstalled;
   desktop.process(60).openable = false;
-  desktop.AddWindow("Locked - Winamp", 60);
-  desktop.process(70).image_path = installed;
+  const platform::WindowHandle locked = desktop.AddWindow("Locked - Winamp", 60);
+  desktop.process(70).image_path = kInstalled;
   desktop.process(70).modules_readable = false;
-  desktop.AddWindow("Other bitness - Winamp", 70);
-  desktop.AddPlayer();
+  const platform::WindowHandle other = desktop.AddWindow("Other bitness - Winamp", 70);
+  const platform::WindowHandle player = desktop.AddPlayer();
 
   Report report(desktop, Language::kEnglish);
-  ASSERT_NE(player::FindPlayerWindow(desktop, player::kPlayerTitleText, &report), nullptr);
-  ASSERT_EQ(report.lines().size(), 3u);
-  EXPECT_NE(report.lines()[0].find("pid 60  title \"Locked - Winamp\"  path none: the process "
-                                   "could not be opened  |"),
-            std::string::npos)
-      << report.lines()[0];
-  EXPECT_NE(report.lines()[1].find("path none: the process's module list could not be read"),
-            std::string::npos)
-      << report.lines()[1];
-  EXPECT_NE(report.lines()[2].find("path \"" + installed + "\""), std::string::npos);
-  for (int i : {0, 1}) EXPECT_NE(report.lines()[i].find("=>  not the player"), std::string::npos);
-  EXPECT_NE(report.lines()[2].find("=>  qualifies"), std::string::npos);
+  ASSERT_EQ(player::FindPlayerWindow(desktop, player::kPlayerTitleText, &report), player);
+  const Lines expected = {
+      "",
+      "not the player: window " + HandleText(locked) + ", pid 60",
+      "  title: \"Locked - Winamp\"",
+      "  path: none (the process could not be opened)",
+      "  title contains \"Winamp\": yes",
+      "  title does not contain \"Winamp AL\": yes",
+      "  path contains \"\\Winamp\\winamp.exe\": not checked",
+      "",
+      "not the player: window " + HandleText(other) + ", pid 70",
+      "  title: \"Other bitness - Winamp\"",
+      "  path: none (its module list could not be read: a 64-bit program?)",
+      "  title contains \"Winamp\": yes",
+      "  title does not contain \"Winamp AL\": yes",
+      "  path contains \"\\Winamp\\winamp.exe\": not checked",
+      "",
+      "qualifies: window " + HandleText(player) + ", pid 100",
+      "  title: \"1. Artist - Title - Winamp\"",
+      "  path: \"" + std::string(kInstalled) + "\"",
+      "  title contains \"Winamp\": yes",
+      "  title does not contain \"Winamp AL\": yes",
+      "  path contains \"\\Winamp\\winamp.exe\": yes"};
+  EXPECT_EQ(report.lines(), expected);
   EXPECT_TRUE(desktop.Balanced());
 }
 
 TEST(CheckReportTest, AWindowRejectedByTitleShowsItsOwnProcess) {
   SimDesktop desktop;
-  desktop.process(80).image_path = "C:\\Program Files\\Winamp\\winamp.exe";
-  desktop.AddWindow("Winamp AL - Winamp", 80);
-  desktop.AddPlayer();
+  desktop.process(80).image_path = kInstalled;
+  const platform::WindowHandle al = desktop.AddWindow("Winamp AL - Winamp", 80);
+  desktop.process(90).image_path = "C:\\Tools\\winamp.exe";
+  const platform::WindowHandle tools = desktop.AddWindow("1. Artist - Title - Winamp", 90);
 
   Report report(desktop, Language::kEnglish);
-  ASSERT_NE(player::FindPlayerWindow(desktop, player::kPlayerTitleText, &report), nullptr);
-  ASSERT_EQ(report.lines().size(), 2u);
-  EXPECT_NE(report.lines()[0].find("pid 80  title \"Winamp AL - Winamp\"  path not looked up  |  "
-                                   "title has \"Winamp\": yes, \"Winamp AL\": yes, path has "
-                                   "\"\\Winamp\\winamp.exe\": -  =>  not the player"),
-            std::string::npos)
-      << report.lines()[0];
+  ASSERT_EQ(player::FindPlayerWindow(desktop, player::kPlayerTitleText, &report), nullptr);
+  EXPECT_EQ(Block(report.lines(), "not the player: window " + HandleText(al) + ", pid 80"),
+            (Lines{"not the player: window " + HandleText(al) + ", pid 80",
+                   "  title: \"Winamp AL - Winamp\"",
+                   "  path: not looked up (the title rules the window out)",
+                   "  title contains \"Winamp\": yes",
+                   "  title does not contain \"Winamp AL\": no",
+                   "  path contains \"\\Winamp\\winamp.exe\": not checked"}))
+      << testing::PrintToString(report.lines());
+  EXPECT_EQ(Block(report.lines(), "not the player: window " + HandleText(tools) + ", pid 90"),
+            (Lines{"not the player: window " + HandleText(tools) + ", pid 90",
+                   "  title: \"1. Artist - Title - Winamp\"", "  path: \"C:\\Tools\\winamp.exe\"",
+                   "  title contains \"Winamp\": yes",
+                   "  title does not contain \"Winamp AL\": yes",
+                   "  path contains \"\\Winamp\\winamp.exe\": no"}))
+      << testing::PrintToString(report.lines());
   EXPECT_TRUE(desktop.Balanced());
 }
 
@@ -79,46 +120,152 @@ TEST(CheckReportTest, SaysWhetherThePlayerAnswers) {
       << hung.line;
 }
 
-// The same verdicts in Japanese, whole lines, with the system's titles and
-// paths (and only those) passed through the converter.
+// The same report in Japanese, whole, with the system's titles and paths
+// (and only those) passed through the converter.
 std::string Marked(std::string_view system_text) { return "<" + std::string(system_text) + ">"; }
 
 TEST(CheckReportTest, SpeaksJapanese) {
   SimDesktop desktop;
-  const std::string installed = "C:\\Program Files\\Winamp\\winamp.exe";
-  desktop.process(70).image_path = installed;
+  desktop.process(70).image_path = kInstalled;
   desktop.process(70).modules_readable = false;
   const platform::WindowHandle unreadable = desktop.AddWindow("Other - Winamp", 70);
-  desktop.process(80).image_path = installed;
+  desktop.process(80).image_path = kInstalled;
   const platform::WindowHandle al = desktop.AddWindow("Winamp AL", 80);
   const platform::WindowHandle window = desktop.AddPlayer();
-
-  Report report(desktop, Language::kJapanese, Marked);
-  ASSERT_EQ(player::FindPlayerWindow(desktop, player::kPlayerTitleText, &report), window);
-  const std::vector<std::string> expected = {
-      HandleText(unreadable) + "  pid 70  タイトル \"<Other - Winamp>\"  パス なし："
-          "プロセスのモジュール一覧を読めませんでした（32ビットのモジュールからは読めない64ビットの"
-          "プログラムかもしれません）  |  タイトルに \"Winamp\"：あり、\"Winamp AL\"：なし、"
-          "パスに \"\\Winamp\\winamp.exe\"：-  =>  プレイヤーではありません",
-      HandleText(al) + "  pid 80  タイトル \"<Winamp AL>\"  パス （調べていません）  |  "
-          "タイトルに \"Winamp\"：あり、\"Winamp AL\"：あり、パスに \"\\Winamp\\winamp.exe\"：-  =>  "
-          "プレイヤーではありません",
-      HandleText(window) + "  pid 100"
-          "  タイトル \"<1. Artist - Title - Winamp>\"  パス \"<" + installed +
-          ">\"  |  タイトルに \"Winamp\"：あり、\"Winamp AL\"：なし、パスに "
-          "\"\\Winamp\\winamp.exe\"：あり  =>  プレイヤーとみなします"};
-  EXPECT_EQ(report.lines(), expected);
-
   desktop.player(window).playing = 3;
-  EXPECT_EQ(AskThePlayer(desktop, window, Language::kJapanese).line,
-            "応答：プレイヤーは応答しました。再生状態は 3（一時停止中）で、コマンドはプレイヤーに"
-            "届きます");
+
+  const WholeReport paused = CheckForThePlayer(desktop, Language::kJapanese, Marked, 32);
+  const Lines expected = {
+      "nirevo-check（32ビット版）：モジュールと同じ方法でプレイヤーを探します",
+      "プロセスの調べ方：PSAPI（Windows NT 系、プラットフォーム ID 2）",
+      "",
+      "プレイヤーではありません：ウィンドウ " + HandleText(unreadable) + "、pid 70",
+      "  タイトル：\"<Other - Winamp>\"",
+      "  パス：なし（モジュール一覧を読めませんでした。64ビットのプログラムでは？）",
+      "  タイトルに \"Winamp\" を含む：はい",
+      "  タイトルに \"Winamp AL\" を含まない：はい",
+      "  パスに \"\\Winamp\\winamp.exe\" を含む：調べていません",
+      "",
+      "プレイヤーではありません：ウィンドウ " + HandleText(al) + "、pid 80",
+      "  タイトル：\"<Winamp AL>\"",
+      "  パス：調べていません（タイトルで対象外です）",
+      "  タイトルに \"Winamp\" を含む：はい",
+      "  タイトルに \"Winamp AL\" を含まない：いいえ",
+      "  パスに \"\\Winamp\\winamp.exe\" を含む：調べていません",
+      "",
+      "プレイヤーとみなします：ウィンドウ " + HandleText(window) + "、pid 100",
+      "  タイトル：\"<1. Artist - Title - Winamp>\"",
+      "  パス：\"<" + std::string(kInstalled) + ">\"",
+      "  タイトルに \"Winamp\" を含む：はい",
+      "  タイトルに \"Winamp AL\" を含まない：はい",
+      "  パスに \"\\Winamp\\winamp.exe\" を含む：はい",
+      "",
+      "結果：モジュールはウィンドウ " + HandleText(window) + "（条件を満たす最後のもの）を使うので、",
+      "      iswinamprun は 1 を返します",
+      "応答：プレイヤーは応答しました（再生状態 3：一時停止中）。コマンドは届きます"};
+  EXPECT_EQ(paused.lines, expected);
+  EXPECT_EQ(paused.status, 0);
+
   desktop.player(window).hangs_after = 0;
-  const AnswerCheck hung = AskThePlayer(desktop, window, Language::kJapanese);
-  EXPECT_FALSE(hung.answered);
-  EXPECT_EQ(hung.line, "応答：プレイヤーが応答しません。応答するまでコマンドは拒否されます"
-                       "（400）。iswinamprun は 1 を返したままです");
+  const WholeReport hung = CheckForThePlayer(desktop, Language::kJapanese, Marked, 32);
+  EXPECT_EQ(hung.status, 1);
+  EXPECT_EQ(Lines(hung.lines.end() - 2, hung.lines.end()),
+            (Lines{"応答：プレイヤーが応答しません。応答するまでコマンドは拒否されます（400）。",
+                   "      iswinamprun は 1 を返したままです"}));
   EXPECT_TRUE(desktop.Balanced());
+}
+
+TEST(CheckReportTest, NoPlayerIsExitStatusOne) {
+  for (const bool decoy : {false, true}) {
+    SimDesktop desktop;
+    if (decoy) desktop.AddWindow("Winamp AL", 80);
+    const WholeReport report = CheckForThePlayer(desktop, Language::kEnglish, nullptr, 64);
+    EXPECT_EQ(report.status, 1);
+    EXPECT_EQ(report.lines.front(),
+              "nirevo-check (64-bit): the module's own search for the player's window");
+    EXPECT_EQ(report.lines.back(), "result: no window qualifies, so iswinamprun answers 0");
+    const bool says_none = std::find(report.lines.begin(), report.lines.end(),
+                                     "no top-level window has \"Winamp\" in its title") !=
+                           report.lines.end();
+    EXPECT_EQ(says_none, !decoy) << testing::PrintToString(report.lines);
+  }
+}
+
+// The columns `line` takes in a console: a character outside ASCII (the
+// Japanese ones: kana, kanji, full-width punctuation) takes two.
+std::size_t Columns(std::string_view line) {
+  std::size_t columns = 0;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(line[i]);
+    if (byte < 0x80) {
+      ++columns;
+    } else if ((byte & 0xC0) != 0x80) {
+      columns += 2;  // the lead byte of a character outside ASCII
+    }
+  }
+  return columns;
+}
+
+// Every line nirevo-check prints fits an 80-column console, the default of
+// a console Windows opens for a double-clicked program, in both languages,
+// whatever it found: with titles and paths of an ordinary length, since
+// those are the system's own.
+TEST(CheckReportTest, EveryLineFitsAnEightyColumnConsole) {
+  using player::ImagePathFailure;
+  const std::function<void(SimDesktop&)> desktops[] = {
+      [](SimDesktop&) {},
+      [](SimDesktop& d) { d.AddPlayer(); },
+      [](SimDesktop& d) { d.player(d.AddPlayer()).playing = 3; },
+      [](SimDesktop& d) { d.player(d.AddPlayer()).playing = 2; },
+      [](SimDesktop& d) { d.player(d.AddPlayer()).hangs_after = 0; },
+      [](SimDesktop& d) {
+        d.process(60).image_path = kInstalled;
+        d.process(60).openable = false;
+        d.AddWindow("1. Artist - Title - Winamp", 60);
+        d.process(70).image_path = kInstalled;
+        d.process(70).modules_readable = false;
+        d.AddWindow("1. Artist - Title - Winamp", 70);
+        d.process(4000000000u).image_path = "C:\\Tools\\winamp.exe";
+        d.AddWindow("1. Artist - Title - Winamp", 4000000000u);
+        d.AddWindow("Winamp AL", 4000000000u);
+      },
+      [](SimDesktop& d) {
+        d.platform_id = platform::kPlatformWin32Windows;
+        d.AddPlayer();
+      },
+      [](SimDesktop& d) {
+        d.platform_id = 3;
+        d.AddPlayer();
+      },
+      [](SimDesktop& d) {
+        d.psapi_present = false;
+        d.AddPlayer();
+      },
+  };
+  for (const Language language : {Language::kEnglish, Language::kJapanese}) {
+    for (const auto& set_up : desktops) {
+      SimDesktop desktop;
+      set_up(desktop);
+      const WholeReport report = CheckForThePlayer(desktop, language, nullptr, 32);
+      for (const std::string& line : report.lines) {
+        EXPECT_LE(Columns(line), 80u) << line;
+      }
+    }
+    // Every reason a path was not seen, as the report shows it.
+    for (ImagePathFailure failure :
+         {ImagePathFailure::kVersionQueryFailed, ImagePathFailure::kUnknownPlatform,
+          ImagePathFailure::kPsapiMissing, ImagePathFailure::kPsapiIncomplete,
+          ImagePathFailure::kProcessNotOpened, ImagePathFailure::kModuleNotReadable,
+          ImagePathFailure::kToolhelpMissing, ImagePathFailure::kSnapshotFailed,
+          ImagePathFailure::kNotInSnapshot}) {
+      const std::string line =
+          tools::Fill(text::kPathNone.In(language), {text::WhyNoPath(failure).In(language)});
+      EXPECT_LE(Columns(line), 80u) << line;
+    }
+    const std::string press_enter = text::kPressEnter.In(language);
+    EXPECT_LE(Columns(press_enter), 80u) << press_enter;
+  }
+  EXPECT_EQ(Columns("タイトル：\"a\""), 13u);  // the count itself
 }
 
 }  // namespace

@@ -4,7 +4,7 @@ namespace nirevo::check::text {
 
 const Text kHeading = {
     "nirevo-check ({}-bit): the module's own search for the player's window",
-    "nirevo-check（{}ビット版）：モジュールと同じ方法でプレイヤーのウィンドウを探します"};
+    "nirevo-check（{}ビット版）：モジュールと同じ方法でプレイヤーを探します"};
 const Text kInspectionNoVersion = {
     "process inspection: none (the Windows version could not be read)",
     "プロセスの調べ方：なし（Windows のバージョンを取得できませんでした）"};
@@ -16,18 +16,23 @@ const Text kInspectionToolhelp = {
 const Text kInspectionUnknown = {"process inspection: none (unknown platform id {})",
                                  "プロセスの調べ方：なし（不明なプラットフォーム ID {}）"};
 
-const Text kWindowLine = {
-    "{}  pid {}  title \"{}\"  path {}  |  title has \"Winamp\": yes, \"Winamp AL\": {}, "
-    "path has \"\\Winamp\\winamp.exe\": {}  =>  {}",
-    "{}  pid {}  タイトル \"{}\"  パス {}  |  タイトルに \"Winamp\"：あり、\"Winamp AL\"：{}、"
-    "パスに \"\\Winamp\\winamp.exe\"：{}  =>  {}"};
-const Text kPathFound = {"\"{}\"", "\"{}\""};
-const Text kPathNotLookedUp = {"not looked up", "（調べていません）"};
-const Text kPathNone = {"none: {}", "なし：{}"};
-const Text kYes = {"yes", "あり"};
-const Text kNo = {"no", "なし"};
-const Text kQualifies = {"qualifies", "プレイヤーとみなします"};
-const Text kNotThePlayer = {"not the player", "プレイヤーではありません"};
+const Text kQualifies = {"qualifies: window {}, pid {}",
+                         "プレイヤーとみなします：ウィンドウ {}、pid {}"};
+const Text kNotThePlayer = {"not the player: window {}, pid {}",
+                            "プレイヤーではありません：ウィンドウ {}、pid {}"};
+const Text kTitleLine = {"  title: \"{}\"", "  タイトル：\"{}\""};
+const Text kPathFound = {"  path: \"{}\"", "  パス：\"{}\""};
+const Text kPathNotLookedUp = {"  path: not looked up (the title rules the window out)",
+                               "  パス：調べていません（タイトルで対象外です）"};
+const Text kPathNone = {"  path: none ({})", "  パス：なし（{}）"};
+const Text kHasWinamp = {"  title contains \"Winamp\": {}", "  タイトルに \"Winamp\" を含む：{}"};
+const Text kLacksWinampAl = {"  title does not contain \"Winamp AL\": {}",
+                             "  タイトルに \"Winamp AL\" を含まない：{}"};
+const Text kPathHasPlayer = {"  path contains \"\\Winamp\\winamp.exe\": {}",
+                             "  パスに \"\\Winamp\\winamp.exe\" を含む：{}"};
+const Text kYes = {"yes", "はい"};
+const Text kNo = {"no", "いいえ"};
+const Text kNotChecked = {"not checked", "調べていません"};
 
 const Text kNoWinampTitle = {"no top-level window has \"Winamp\" in its title",
                              "タイトルに \"Winamp\" を含むトップレベルウィンドウはありません"};
@@ -35,23 +40,22 @@ const Text kResultNone = {
     "result: no window qualifies, so iswinamprun answers 0",
     "結果：条件を満たすウィンドウがないので、iswinamprun は 0 を返します"};
 const Text kResultWindow = {
-    "result: the module would use window {} (the last one that qualifies), so iswinamprun "
-    "answers 1",
-    "結果：モジュールはウィンドウ {}（条件を満たす最後のウィンドウ）を使うので、iswinamprun は "
-    "1 を返します"};
+    "result: the module would use window {} (the last that qualifies),\n"
+    "        so iswinamprun answers 1",
+    "結果：モジュールはウィンドウ {}（条件を満たす最後のもの）を使うので、\n"
+    "      iswinamprun は 1 を返します"};
 
 const Text kAnswers = {"answer: the player answers: playback state {} ({}), so commands reach it",
-                       "応答：プレイヤーは応答しました。再生状態は {}（{}）で、コマンドは"
-                       "プレイヤーに届きます"};
+                       "応答：プレイヤーは応答しました（再生状態 {}：{}）。コマンドは届きます"};
 const Text kPlaying = {"playing", "再生中"};
 const Text kPaused = {"paused", "一時停止中"};
 const Text kStopped = {"stopped", "停止中"};
 const Text kUnknownState = {"unknown", "不明"};
 const Text kDoesNotAnswer = {
-    "answer: the player does not answer: commands are refused (400) until it does; iswinamprun "
-    "still answers 1",
-    "応答：プレイヤーが応答しません。応答するまでコマンドは拒否されます（400）。iswinamprun は "
-    "1 を返したままです"};
+    "answer: the player does not answer: commands are refused (400) until it does;\n"
+    "        iswinamprun still answers 1",
+    "応答：プレイヤーが応答しません。応答するまでコマンドは拒否されます（400）。\n"
+    "      iswinamprun は 1 を返したままです"};
 
 const Text kPressEnter = {"Press Enter to close this window.",
                           "Enter キーを押すと、このウィンドウを閉じます。"};
@@ -67,14 +71,11 @@ const Text& WhyNoPath(player::ImagePathFailure failure) {
   static const Text kPsapiMissing = {"PSAPI.DLL is missing", "PSAPI.DLL がありません"};
   static const Text kPsapiIncomplete = {
       "PSAPI.DLL lacks EnumProcessModules or GetModuleFileNameExA",
-      "PSAPI.DLL に EnumProcessModules か GetModuleFileNameExA がありません"};
+      "PSAPI.DLL に EnumProcessModules か GetModuleFileNameExA がない"};
   static const Text kNotOpened = {"the process could not be opened",
                                   "プロセスを開けませんでした"};
-  static const Text kNotReadable = {
-      "the process's module list could not be read (a 64-bit program seen from the 32-bit "
-      "module?)",
-      "プロセスのモジュール一覧を読めませんでした（32ビットのモジュールからは読めない64ビットの"
-      "プログラムかもしれません）"};
+  static const Text kNotReadable = {"its module list could not be read: a 64-bit program?",
+                                    "モジュール一覧を読めませんでした。64ビットのプログラムでは？"};
   static const Text kToolhelpMissing = {"kernel32 lacks the Toolhelp functions",
                                         "kernel32 に Toolhelp の関数がありません"};
   static const Text kSnapshot = {"no process snapshot",

@@ -19,20 +19,29 @@ extern const Text kInspectionPsapi;
 extern const Text kInspectionToolhelp;
 extern const Text kInspectionUnknown;  // {}: the platform id
 
-// One window: {} handle, pid, title, path part, "Winamp AL" answer,
-// path answer, verdict.
-extern const Text kWindowLine;
+// One window, a few lines that fit an 80-column console: the verdict with
+// the window's handle and process id ({} {}), then its title, its path (or
+// why the search saw none) and the three tests, one to a line, each
+// answered yes, no or not checked.
+extern const Text kQualifies;
+extern const Text kNotThePlayer;
+extern const Text kTitleLine;      // {}: the title
 extern const Text kPathFound;      // {}: the path
 extern const Text kPathNotLookedUp;
 extern const Text kPathNone;       // {}: why (WhyNoPath)
+extern const Text kHasWinamp;      // {}: the answer
+extern const Text kLacksWinampAl;  // {}: the answer
+extern const Text kPathHasPlayer;  // {}: the answer
 extern const Text kYes;
 extern const Text kNo;
-extern const Text kQualifies;
-extern const Text kNotThePlayer;
+extern const Text kNotChecked;
 
 extern const Text kNoWinampTitle;
 extern const Text kResultNone;
 extern const Text kResultWindow;   // {}: the window handle
+
+// The result and answer texts that run over two lines hold a line break,
+// the second line indented under the first one's text.
 
 // Whether the player answers. {}: the state number, its meaning.
 extern const Text kAnswers;

@@ -1,11 +1,13 @@
 // nirevo-check: tells why nirevo.dll does or does not find the player. It
 // runs the module's own window search, with the same code and the same Win32
-// calls, and prints one line for each top-level window whose title contains
-// "Winamp": its handle, process id, title, the executable path the search saw
-// (or why it saw none), the verdict of each test, and which window the module
-// would use; then it asks that window its playback state, with the module's
-// own bounded wait, and says whether the player answers. Exit status 0 when a
-// window qualifies and answers, 1 otherwise, 2 for a wrong command line.
+// calls, and prints a few lines for each top-level window whose title
+// contains "Winamp": first the verdict with its handle and process id, then
+// its title, the executable path the search saw (or why it saw none) and the
+// answer of each test, one to a line, so that it reads in an 80-column
+// console; then which window the module would use; then it asks that window
+// its playback state, with the module's own bounded wait, and says whether
+// the player answers. Exit status 0 when a window qualifies and answers, 1
+// otherwise, 2 for a wrong command line.
 //
 //   nirevo-check.exe [--lang ja|en]
 //
@@ -17,7 +19,6 @@
 // close with the report: then it waits for Enter first.
 #include <windows.h>
 
-#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -27,13 +28,10 @@
 #include "common/console_text.h"
 #include "common/language.h"
 #include "platform/platform.h"
-#include "player/window_search.h"
 
 namespace {
 
 using nirevo::platform::Platform;
-using nirevo::platform::WindowHandle;
-using nirevo::tools::Fill;
 using nirevo::tools::Language;
 namespace text = nirevo::check::text;
 
@@ -56,16 +54,6 @@ int Finish(int status, Language language) {
   return status;
 }
 
-std::string InspectionLine(Platform& platform, Language language) {
-  std::uint32_t platform_id = 0;
-  if (!platform.GetVersionExA(&platform_id)) return text::kInspectionNoVersion.In(language);
-  if (platform_id == nirevo::platform::kPlatformWin32Nt) return text::kInspectionPsapi.In(language);
-  if (platform_id == nirevo::platform::kPlatformWin32Windows) {
-    return text::kInspectionToolhelp.In(language);
-  }
-  return Fill(text::kInspectionUnknown.In(language), {std::to_string(platform_id)});
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -82,22 +70,9 @@ int main(int argc, char** argv) {
     language = *chosen;
   }
 
-  Platform& platform = Platform::Current();
-  Say(Fill(text::kHeading.In(language), {std::to_string(sizeof(void*) * 8)}));
-  Say(InspectionLine(platform, language));
-
-  nirevo::check::Report report(platform, language, nirevo::tools::SystemTextToUtf8);
-  const WindowHandle player =
-      nirevo::player::FindPlayerWindow(platform, nirevo::player::kPlayerTitleText, &report);
-  for (const std::string& line : report.lines()) Say(line);
-  if (report.lines().empty()) Say(text::kNoWinampTitle.In(language));
-  if (player == nullptr) {
-    Say(text::kResultNone.In(language));
-    return Finish(1, language);
-  }
-  Say(Fill(text::kResultWindow.In(language), {nirevo::check::HandleText(player)}));
-  const nirevo::check::AnswerCheck answer =
-      nirevo::check::AskThePlayer(platform, player, language);
-  Say(answer.line);
-  return Finish(answer.answered ? 0 : 1, language);
+  const nirevo::check::WholeReport report = nirevo::check::CheckForThePlayer(
+      Platform::Current(), language, nirevo::tools::SystemTextToUtf8,
+      static_cast<int>(sizeof(void*) * 8));
+  for (const std::string& line : report.lines) Say(line);
+  return Finish(report.status, language);
 }
