@@ -65,12 +65,30 @@ if(NIREVO_TESTS)
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  # The waits of tests/e2e/waits.txt as C++ constants, one place for every
+  # user of a bound.
+  file(STRINGS tests/e2e/waits.txt NIREVO_WAIT_LINES REGEX "^k")
+  set(NIREVO_WAITS "")
+  foreach(line IN LISTS NIREVO_WAIT_LINES)
+    string(REGEX MATCH "^(k[A-Za-z]+) +([0-9]+) +(.+)$" matched "${line}")
+    string(APPEND NIREVO_WAITS
+           "inline constexpr Wait ${CMAKE_MATCH_1}{\"${CMAKE_MATCH_3}\", ${CMAKE_MATCH_2}000};\n")
+  endforeach()
+  file(CONFIGURE OUTPUT e2e_waits.h
+       CONTENT "// Generated from tests/e2e/waits.txt: edit that table.\n${NIREVO_WAITS}")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS tests/e2e/waits.txt)
+
   add_executable(nirevo_e2e tests/e2e/e2e_main.cc tests/e2e/module_e2e_test.cc
                  tests/e2e/player_process.cc tests/e2e/toolhelp_widening.cc
                  tests/e2e/import_rewrite.cc tests/e2e/block_releases.cc
                  tests/e2e/win32_arguments.cc tests/e2e/exhausted_memory.cc
                  tests/e2e/waits.cc tests/e2e/desktop.cc)
-  target_include_directories(nirevo_e2e PRIVATE src tools/standin_player)
+  target_include_directories(nirevo_e2e PRIVATE src tools/standin_player ${CMAKE_CURRENT_BINARY_DIR})
+  # The copy that the prefixes report as Windows 98 (its name is in their
+  # registry).
+  add_custom_command(TARGET nirevo_e2e POST_BUILD
+                     COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:nirevo_e2e>
+                             $<TARGET_FILE_DIR:nirevo_e2e>/nirevo_e2e_win98.exe)
   target_link_libraries(nirevo_e2e PRIVATE saori_host gtest)
   if(CMAKE_SIZEOF_VOID_P EQUAL 4)
     # Room for a request of 1 GiB, as a host whose image says it handles
@@ -92,6 +110,7 @@ endif()
 if(NIREVO_TESTS)
   add_executable(nirevo_bench_host tools/bench_host/bench_host.cc tests/e2e/player_process.cc
                  tests/e2e/waits.cc)
-  target_include_directories(nirevo_bench_host PRIVATE tests/e2e src tools/standin_player)
+  target_include_directories(nirevo_bench_host PRIVATE tests/e2e src tools/standin_player
+                             ${CMAKE_CURRENT_BINARY_DIR})
   target_link_libraries(nirevo_bench_host PRIVATE saori_host)
 endif()

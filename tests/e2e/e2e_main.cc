@@ -21,7 +21,9 @@
 //                     once no program uses it, and a window that comes then
 //                     meets Wine's own wait for its process again
 // Prints the folder of the tools it runs and how long the slowest player
-// took to show its window, so a run's output tells what ran, and how slow.
+// took to show its window, so a run's output tells what ran, and how slow;
+// and, when every test passed, "line passed: N tests.", which the CTest
+// list of the lines (cmake/e2e_lines.cmake) requires with its own N.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -111,5 +113,11 @@ int main(int argc, char** argv) {
   std::printf("tools from: %s\n", tool.substr(0, tool.rfind('\\')).c_str());
   const int result = RUN_ALL_TESTS();
   std::printf("slowest player start: %.1f s\n", e2e::SlowestStartMs() / 1000.0);
+  // The line's pass condition: printed only at a normal end with every test
+  // passed, and naming how many ran, so that a line that ran fewer, more or
+  // none, or ended early, is red.
+  if (result == 0) {
+    std::printf("line passed: %d tests.\n", ::testing::UnitTest::GetInstance()->test_to_run_count());
+  }
   return result;
 }

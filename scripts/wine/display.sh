@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# The virtual display of a CTest run of the end-to-end lines (Xvfb): its
+# display fixture starts it, and a watcher that, once the run ends however
+# it ends (an interrupt, a kill), ends every Wine program of the prefixes
+# and then the display, so that nothing outlives the run.
+#   display.sh start    starts the display for the CTest run that runs this
+#   display.sh stop     ends the Wine programs and the display now
+#   display.sh number   the display's number, for DISPLAY
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+state=${NIREVO_E2E_STATE:-/tmp/nirevo-e2e-$(printf %s "$root" | sha256sum | cut -c1-12)}
+
+# Ends the Wine programs first, so that none is left without its display.
+stop() {
+  "$here/prefix.sh" stop-all
+  local pid
+  for pid in $(cat "$state/xvfb" "$state/watcher" 2>/dev/null); do
+    [ "$pid" = "$$" ] || kill "$pid" 2>/dev/null || true
+  done
+  rm -f "$state/display" "$state/xvfb" "$state/watcher"
+}
+
+start() {
+  local run_pid=$PPID number fifo
+  mkdir -p "$state"
+  [ ! -s "$state/xvfb" ] || stop
+  fifo=$state/displayfd
+  rm -f "$fifo" && mkfifo "$fifo"
+  # In a session of its own, so that an interrupt reaches it through the
+  # watcher, after the Wine programs that use it.
+  setsid Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$fifo" </dev/null \
+    >"$state/xvfb.log" 2>&1 &
+  echo $! >"$state/xvfb"
+  if ! number=$(timeout 120 head -n 1 "$fifo") || [ -z "$number" ]; then
+    echo "display: Xvfb did not come up within 120 s; what it printed:"
+    cat "$state/xvfb.log"
+    return 1
+  fi
+  rm -f "$fifo"
+  echo "$number" >"$state/display"
+  # The watcher ends everything once the run is gone.
+  setsid bash -c 'while kill -0 "$1" 2>/dev/null; do sleep 1; done; exec "$2" stop' _ \
+    "$run_pid" "$here/display.sh" </dev/null >/dev/null 2>&1 &
+  echo $! >"$state/watcher"
+  echo "display :$number"
+}
+
+case ${1:-} in
+  start) start ;;
+  stop) stop ;;
+  number)
+    cat "$state/display" 2>/dev/null ||
+      { echo "run.sh: no display: run the line through ctest, or set DISPLAY" >&2; exit 1; } ;;
+  *) sed -n '/^#   display.sh/,/^set /p' "$0" | sed '$d' >&2; exit 2 ;;
+esac

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Runs a Windows program under Wine in prefix BITS of the project's own (see
+# prefix.sh): the CTest list of the end-to-end lines puts it before each
+# line's program. The display is the one the run's display fixture started
+# (display.sh), unless DISPLAY is set; the wait scale is passed on to the
+# program (1, or 3 in the emulated machine, unless NIREVO_WAIT_SCALE is set).
+#   run.sh BITS PROGRAM [ARGUMENT...]
+#
+# Wine's loader runs with the address layout of Linux processes fixed, for
+# it and for every program it starts (a personality is inherited). Debian's
+# Wine is built without Wine's preloader, so nothing keeps the areas Wine
+# must have at fixed addresses free until Wine maps them. Newer kernels
+# place a 64-bit process's heap anywhere in the gigabyte above Wine's loader
+# (at 0x7d000000), and now and then it lands on the page where Wine maps
+# the shared user data (0x7ffe0000): the program never starts ("failed to
+# map the shared user data: c0000018"), and a test fails through no fault
+# of its own, about once in some thousands of starts. Without randomization
+# the heap always starts right after the loader.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+bits=${1:?usage: run.sh BITS PROGRAM [ARGUMENT...]}
+shift
+case $bits in
+  32) export WINEARCH=win32 loader=/usr/lib/wine/wine ;;
+  64) export WINEARCH=win64 loader=/usr/lib/wine/wine64 ;;
+  *) echo "run.sh: BITS is 32 or 64, not \"$bits\"" >&2; exit 2 ;;
+esac
+WINEPREFIX=$("$here/prefix.sh" working "$bits")
+export WINEPREFIX
+export WINEDEBUG=${WINEDEBUG:-err+all,fixme-all}
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-"mscoree,mshtml=;winemenubuilder.exe=d"}
+if [ -z "${NIREVO_WAIT_SCALE:-}" ] && [ -n "${NIREVO_EMULATED_MACHINE:-}" ]; then
+  export NIREVO_WAIT_SCALE=3
+fi
+if [ -z "${DISPLAY:-}" ]; then
+  DISPLAY=:$("$here/display.sh" number) || exit 1
+  export DISPLAY
+fi
+exec setarch -R "${NIREVO_WINE_LOADER:-$loader}" "$@"
