@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Every test of nirevo: the native tests under ASan and UBSan, the fuzz
-# target, the Windows builds and their inspection, the module driven for real
-# under Wine, and the release package.
+# target, the Windows builds and their inspection, the harness's own tests,
+# the module driven for real under Wine, and the release package. Each part
+# is a CMake preset or a command of its own; green only when every part is.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# CI gives the whole command 90 minutes; the parts that can take long (the
-# emulated machine) fit their time-outs within this deadline.
-export NIREVO_DEADLINE=${NIREVO_DEADLINE:-$(($(date +%s) + 85 * 60))}
+# CI gives the whole command 90 minutes; the emulated machine's time-out is
+# cut from this deadline.
+deadline=${NIREVO_DEADLINE:-$(($(date +%s) + 85 * 60))}
 # An interrupt ends the run where it is; no later part runs.
 trap 'echo "test.sh: interrupted"; exit 130' INT TERM
 
@@ -16,18 +17,16 @@ part() {
   part_name=$1 part_started=$SECONDS
   [ -z "$part_name" ] || echo "== $part_name"
 }
+failed=()
 
 part "packages"
 scripts/install-deps.sh
 
 part "native tests (ASan, UBSan)"
-cmake --preset native >/dev/null
-cmake --build --preset native
-ctest --preset native -j2
+cmake --workflow --preset native
 
 part "fuzz target (a bounded number of runs)"
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz
+cmake --workflow --preset fuzz >/dev/null
 corpus=$(mktemp -d)
 fuzz_log=build/fuzz/last-run.log
 cp fuzz/corpus/* "$corpus"
@@ -45,23 +44,44 @@ rm -rf "$corpus"
 
 part "Windows builds"
 for preset in mingw-i686 mingw-i686-plain mingw-i686-tests mingw-x86_64 mingw-x86_64-plain; do
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset"
+  log=build/$preset.log
+  mkdir -p build
+  if cmake --workflow --preset "$preset" >"$log" 2>&1; then
+    echo "$preset: built"
+  else
+    cat "$log"
+    echo "Windows builds: the preset $preset failed, as said above"
+    exit 1
+  fi
 done
 scripts/inspect-dll.sh build/mingw-i686/nirevo.dll i686
 scripts/inspect-dll.sh build/mingw-i686-plain/nirevo.dll i686 plain
 scripts/inspect-dll.sh build/mingw-x86_64/nirevo.dll x86_64
 scripts/inspect-dll.sh build/mingw-x86_64-plain/nirevo.dll x86_64 plain
 
-part "the end-to-end harness"
-scripts/check-harness.sh
+part "the harness's own tests (shellcheck, bats)"
+shellcheck scripts/*.sh scripts/*/*.sh
+bats tests/harness
 
 part "end-to-end under Wine"
-# Green needs no FAIL line and every listed line's PASS line
-# (scripts/e2e-lines.sh), which test-wine.sh checks in its whole log; after
-# a failure the package checks still run, to say all that is wrong at once.
-wine_failed=
-scripts/test-wine.sh || wine_failed=yes
+# Every line a CTest test (cmake/e2e_lines.cmake). Where the kernel runs no
+# 32-bit code, the lines that need it run in one boot of the emulated
+# machine, which holds the kept prefixes it uses for as long as it runs;
+# the rest here. After a failure the package checks still run, to say all
+# that is wrong at once.
+cmake --preset e2e >/dev/null
+if scripts/runs-32bit.sh; then
+  ctest --preset e2e || failed+=("end-to-end under Wine")
+else
+  # All the time left before the deadline but ten minutes for what follows.
+  timeout=$((deadline - $(date +%s) - 600))
+  ((timeout > 600)) || timeout=600
+  echo "the lines that need 32-bit code: this machine's kernel runs none; in the emulated machine (at most $timeout s)"
+  scripts/wine/prefix.sh locked 32 64 -- scripts/emulated-machine/run.sh --timeout "$timeout" \
+    bash -c 'cmake --preset e2e-emulated >/dev/null && ctest --preset e2e-emulated-32bit' ||
+    failed+=("end-to-end under Wine, in the emulated machine")
+  ctest --preset e2e-no-32bit || failed+=("end-to-end under Wine")
+fi
 
 part "release package"
 zip=$(scripts/package.sh)
@@ -80,7 +100,7 @@ wanted = sorted(['nirevo.dll', 'plain/nirevo.dll', 'plain/README.txt', 'saori-ca
                  'nirevo_license.txt', 'reference.txt', 'reference.ja.txt'])
 assert names == wanted, names
 # Every program in the zip is 32-bit and byte for byte the file of the 32-bit
-# build it comes from, the one the 32-bit phases ran.
+# build it comes from, the one the 32-bit lines ran.
 builds = {'nirevo.dll': 'build/mingw-i686/nirevo.dll', 'plain/nirevo.dll': 'build/mingw-i686-plain/nirevo.dll',
           'saori-call.exe': 'build/mingw-i686/saori-call.exe',
           'nirevo-check.exe': 'build/mingw-i686/nirevo-check.exe'}
@@ -108,7 +128,7 @@ PY
 scripts/check-reproducible.sh "$zip"
 part ""
 echo "-- all: $SECONDS s"
-if [ -n "$wine_failed" ]; then
-  echo "end-to-end under Wine: failed; see the FAIL lines above and build/test-wine.log"
+if ((${#failed[@]})); then
+  printf 'failed: %s; see its failing tests above\n' "${failed[@]}"
   exit 1
 fi

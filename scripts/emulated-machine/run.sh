@@ -49,7 +49,8 @@ exec 8>&-
 
 # The command, as the guest's bash will run it.
 {
-  echo 'export PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8'
+  # The console is a serial line: no colours.
+  echo 'export PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 TERM=dumb'
   echo 'export NIREVO_EMULATED_MACHINE=1'
   for name in $(compgen -e); do
     case $name in NIREVO_NO_32BIT|NIREVO_DISPLAY_OWNED) ;; NIREVO_*|CI|SOURCE_DATE_EPOCH) printf 'export %s=%q\n' "$name" "${!name}" ;; esac

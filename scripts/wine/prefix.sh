@@ -133,13 +133,13 @@ make_prefix() {
   mkdir -p "$dir"
   {
     WINEDEBUG=$wine_errors bounded kMakePrefix "wineboot to make the prefix $dir" \
-      "$run" "$bits" wineboot --init || echo "wineboot: status $? (judged by the prefix it left)"
+      env NIREVO_PREFIX_DIR="$dir" "$run" "$bits" wineboot --init || echo "wineboot: status $? (judged by the prefix it left)"
     WINEPREFIX=$dir bounded kBootEnds "the boot of $dir to end (its Wine server to exit)" \
       "$wineserver" -w || status=$?
     if [ "$status" = 0 ]; then
       prefix_settings >"$settings"
       WINEDEBUG=$wine_errors bounded kPrefixSettings "reg to import the prefix's settings" \
-        "$run" "$bits" reg import "$(windows_path "$settings")" || status=$?
+        env NIREVO_PREFIX_DIR="$dir" "$run" "$bits" reg import "$(windows_path "$settings")" || status=$?
       WINEPREFIX=$dir bounded kServerEnds "the Wine server of $dir to end" "$wineserver" -w ||
         status=$?
     fi
@@ -308,9 +308,13 @@ take() {
   mkdir -p "$(dirname "$kept")" "$state"
   exec {fd}>"$kept.lock"
   take_lock "$fd" 3600 "the prefix $kept" 2>&1 || return 1
-  # The keeper leaves every other descriptor behind, so no caller's pipe
+  # The keeper closes every other descriptor, so that no caller's pipe
   # stays open through it.
-  setsid bash -c 'while kill -0 "$1" 2>/dev/null; do sleep 1; done' _ "$run_pid" \
+  # shellcheck disable=SC2016 # the keeper's own variables
+  setsid bash -c 'for open in $(ls "/proc/$$/fd"); do
+                    [ "$open" -le 2 ] || [ "$open" = "$2" ] || eval "exec $open>&-"
+                  done 2>/dev/null
+                  while kill -0 "$1" 2>/dev/null; do sleep 1; done' _ "$run_pid" "$fd" \
     </dev/null >/dev/null 2>&1 &
   echo $! >"$state/keeper-$bits"
   eval "exec $fd>&-"
@@ -345,7 +349,7 @@ ready() {
     WINEPREFIX=$prefix bounded kServerEnds "the Wine server of $prefix to end" "$wineserver" -w || true
     WINEPREFIX=$prefix "$wineserver" -p </dev/null >/dev/null 2>&1  # holds no caller's pipe open
     # Into a file, not a pipe: the holder and the services stay.
-    WINEDEBUG=$wine_errors "$run" "$bits" "$program" "${player[@]}" --warm-up --hold-desktop \
+    WINEDEBUG=$wine_errors NIREVO_PREFIX_DIR=$prefix "$run" "$bits" "$program" "${player[@]}" --warm-up --hold-desktop \
       </dev/null >"$output" 2>&1 &
     holder=$!
     if bounded kFirstPlayer "the first player in $prefix to show its window" \

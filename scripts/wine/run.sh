@@ -5,6 +5,8 @@
 # (display.sh), unless DISPLAY is set; the wait scale is passed on to the
 # program (1, or 3 in the emulated machine, unless NIREVO_WAIT_SCALE is set).
 #   run.sh BITS PROGRAM [ARGUMENT...]
+# NIREVO_PREFIX_DIR names the prefix's folder where prefix.sh already knows
+# it (while it makes one).
 #
 # Wine's loader runs with the address layout of Linux processes fixed, for
 # it and for every program it starts (a personality is inherited). Debian's
@@ -25,7 +27,7 @@ case $bits in
   64) export WINEARCH=win64 loader=/usr/lib/wine/wine64 ;;
   *) echo "run.sh: BITS is 32 or 64, not \"$bits\"" >&2; exit 2 ;;
 esac
-WINEPREFIX=$("$here/prefix.sh" working "$bits")
+WINEPREFIX=${NIREVO_PREFIX_DIR:-$("$here/prefix.sh" working "$bits")}
 export WINEPREFIX
 export WINEDEBUG=${WINEDEBUG:-err+all,fixme-all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-"mscoree,mshtml=;winemenubuilder.exe=d"}

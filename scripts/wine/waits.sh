@@ -11,6 +11,7 @@ awk -v name="${1:?usage: waits.sh NAME}" -v scale="${NIREVO_WAIT_SCALE:-}" -v de
   BEGIN {
     if (scale !~ /^[0-9]+(\.[0-9]+)?$/ || scale + 0 < 0.01 || scale + 0 > 100) scale = default
   }
-  $1 == name { found = 1; printf "%d\n", $2 * scale }
+  # At least a second: a time-out of 0 would wait for ever.
+  $1 == name { found = 1; bound = int($2 * scale); printf "%d\n", (bound > 0 ? bound : 1) }
   END { if (!found) { print "waits.sh: no wait " name " in " FILENAME > "/dev/stderr"; exit 2 } }
 ' "$table"
