@@ -168,3 +168,12 @@ nirevo_e2e_line("${player64} with titles above 4 GiB, NT (PSAPI), English user: 
   PROGRAM ${host_64}/nirevo_e2e.exe ARGS --plain-dll=${plain_64} ${frozen})
 nirevo_e2e_line("${player64}, Windows 98 (Toolhelp), English user" PREFIX 64 TESTS 8 LABELS win98
   PROGRAM ${host_64}/nirevo_e2e_win98.exe ARGS ${toolhelp})
+
+# The failure paths of the end-to-end program that no passing line reaches
+# (tests/harness/wine/), in the 64-bit prefix.
+add_test(NAME "harness: the end-to-end program's failure paths under Wine"
+         COMMAND bats ${CMAKE_SOURCE_DIR}/tests/harness/wine/failure-paths.bats)
+math(EXPR harness_timeout "${line_timeout} * 2")
+set_tests_properties("harness: the end-to-end program's failure paths under Wine" PROPERTIES
+                     FIXTURES_REQUIRED "display;prefix64" RESOURCE_LOCK prefix64
+                     TIMEOUT ${harness_timeout} LABELS harness)
