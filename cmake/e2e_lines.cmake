@@ -177,3 +177,11 @@ math(EXPR harness_timeout "${line_timeout} * 2")
 set_tests_properties("harness: the end-to-end program's failure paths under Wine" PROPERTIES
                      FIXTURES_REQUIRED "display;prefix64" RESOURCE_LOCK prefix64
                      TIMEOUT ${harness_timeout} LABELS harness)
+
+# The pass condition of a line holds: a line that runs one test fewer than
+# it declares is red (and so this test, which expects that, green).
+nirevo_e2e_line("harness: a line that runs one test fewer than it declares is red" PREFIX 64 TESTS 2
+  LABELS harness PROGRAM ${host_64}/nirevo_e2e.exe ARGS --plain-dll=${plain_64} --windows=nt
+  --gtest_filter=PlainNames.*)
+set_tests_properties("harness: a line that runs one test fewer than it declares is red" PROPERTIES
+                     WILL_FAIL TRUE)

@@ -52,7 +52,7 @@ add_executable(standin_player WIN32 tools/standin_player/standin_player.cc)
 set_target_properties(standin_player PROPERTIES OUTPUT_NAME winamp)
 target_link_libraries(standin_player PRIVATE nirevo_warnings)
 
-# End-to-end tests, run under Wine by scripts/test-wine.sh.
+# End-to-end tests, run under Wine as the lines of cmake/e2e_lines.cmake.
 if(NIREVO_TESTS)
   if(NOT EXISTS /usr/src/googletest/CMakeLists.txt)
     message(FATAL_ERROR "the end-to-end tests need GoogleTest's sources in /usr/src/googletest "

@@ -8,28 +8,11 @@
 #   bench.sh [ROUNDS]   (rounds of the side-by-side comparison, default 9)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-if [ -z "${NIREVO_DISPLAY_OWNED:-}${NIREVO_EMULATED_MACHINE:-}" ]; then  # xvfb-run among them
-  scripts/install-deps.sh
-  command -v gnuplot >/dev/null || {
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends gnuplot-nox >/dev/null
-  }
-fi
-source scripts/wine-env.sh
-on_virtual_display "$0" "$@"
-out=build/bench-results
-
-# The shipped DLL side by side with the bare calls, in the 32-bit prefix.
-measure_32bit() {
-  use_prefix 32
-  prepare_prefix
-  "$wine" "$i686_tests_build/nirevo_bench_host.exe" "$1" \
-    "$(windows_path "$i686_build/nirevo.dll")" 2>/dev/null >"$out/wine32.tsv"
-  "$wineserver" -k 2>/dev/null || true
+scripts/install-deps.sh
+command -v gnuplot >/dev/null || {
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends gnuplot-nox >/dev/null
 }
-if [ "${1:-}" = --only-32bit ]; then  # inside the emulated machine
-  measure_32bit "$2"
-  exit
-fi
+out=build/bench-results
 rounds=${1:-9}
 
 rm -rf "$out"
@@ -44,20 +27,27 @@ for preset in mingw-i686 mingw-i686-tests; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" >/dev/null
 done
-if runs_32bit; then
+# The shipped DLL side by side with the bare calls, in the 32-bit prefix;
+# then the 64-bit DLL in the 64-bit one. Each host writes its table to
+# standard output.
+# shellcheck disable=SC2016 # the arguments of bash -c
+measure_32bit=(scripts/wine/in-prefix.sh 32 bash -c
+               'scripts/wine/run.sh 32 build/mingw-i686-tests/nirevo_bench_host.exe "$1" "$2" 2>/dev/null >"$3"'
+               _ "$rounds" "Z:${PWD//\//\\}\\build\\mingw-i686\\nirevo.dll" "$out/wine32.tsv")
+if scripts/runs-32bit.sh; then
   machine="a machine whose kernel executes 32-bit programs"
-  measure_32bit "$rounds"
+  "${measure_32bit[@]}"
 else
   machine="a machine whose kernel does not execute 32-bit programs (the 32-bit table in the emulated machine)"
   echo emulated >"$out/wine32.where"
-  use_prefix 32 && lock_prefix  # the emulated machine's, for as long as this runs
-  scripts/emulated-machine/run.sh --timeout 3600 scripts/bench.sh --only-32bit "$rounds"
+  scripts/wine/prefix.sh locked 32 -- scripts/emulated-machine/run.sh --timeout 3600 "${measure_32bit[@]}"
 fi
 cmake --preset mingw-x86_64 >/dev/null
 cmake --build --preset mingw-x86_64 --target nirevo nirevo_bench_host standin_player >/dev/null
-use_prefix 64
-prepare_prefix
-"$wine" "$x86_64_build/nirevo_bench_host.exe" "$rounds" 2>/dev/null >"$out/wine64.tsv"
+# shellcheck disable=SC2016 # the arguments of bash -c
+scripts/wine/in-prefix.sh 64 bash -c \
+  'scripts/wine/run.sh 64 build/mingw-x86_64/nirevo_bench_host.exe "$1" 2>/dev/null >"$2"' \
+  _ "$rounds" "$out/wine64.tsv"
 
 python3 scripts/bench_report.py "$out" "$rounds" "$machine"
 gnuplot "$out/plot.gp"

@@ -30,6 +30,7 @@ for path in sys.argv[2:]:
 PY
 
 tar -C "$root" --exclude=./build --exclude=./.git -cf - . | tar -C "$elsewhere" -xf -
+# shellcheck disable=SC2030,SC2031 # each time zone only for the builds in it
 (
   cd "$elsewhere"
   # Built anew, never served by ccache (else it would compare a build with
@@ -52,6 +53,7 @@ done
 epoch=1780000000
 days=()
 for zone in UTC Asia/Tokyo; do
+  # shellcheck disable=SC2030,SC2031 # each zone only for the zip made in it
   days+=("$(
     export TZ=$zone
     SOURCE_DATE_EPOCH=$epoch scripts/package.sh "$elsewhere/dated-${zone//\//-}.zip" >/dev/null

@@ -22,7 +22,7 @@ wanted="_load _request _unload "
 [ -n "$plain" ] && wanted="_load _request _unload load request unload "
 [ "$exports" = "$wanted" ] || fail "exports '$exports', wanted '$wanted'"
 
-imports=$(sed -n 's/^\s*DLL Name: //p' <<<"$headers" | tr 'A-Z' 'a-z' | sort | tr '\n' ' ')
+imports=$(sed -n 's/^\s*DLL Name: //p' <<<"$headers" | tr '[:upper:]' '[:lower:]' | sort | tr '\n' ' ')
 for import in $imports; do
   case $import in
     kernel32.dll|user32.dll|msvcrt.dll) ;;

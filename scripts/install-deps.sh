@@ -14,6 +14,7 @@ packages=(
   g++-mingw-w64-x86-64-posix
   wine64 xvfb xauth                                     # the module driven for real
   python3                                               # checks of the DLLs and the package
+  shellcheck bats                                       # the harness's own checks
 )
 scripts/runs-32bit.sh ||
   packages+=(qemu-system-x86 busybox-static)          # the emulated machine for 32-bit code

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced: where what a machine made once is kept for every clone of the
 # project (the Wine prefixes, the emulated machine's kernel and initramfs),
 # outside any one tree, and how runs take turns with what is kept there.

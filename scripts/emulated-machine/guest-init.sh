@@ -21,6 +21,7 @@ done
 project=
 cache=
 run=
+# shellcheck disable=SC2013 # the kernel's command line is words
 for word in $(cat /proc/cmdline); do
   case $word in
     nirevo.project=*) project=${word#nirevo.project=} ;;
@@ -43,19 +44,15 @@ done
 mkdir -p "/newroot$project" 2>/dev/null
 mount -t 9p -o "$options,ro" project "/newroot$project" || die "cannot mount the project"
 mount -t 9p -o "$options" build "/newroot$project/build" || die "cannot mount the build tree"
-# The build tree once more, read-only: what links into it from memory (the
-# Wine prefixes' working copies) cannot write through to it.
-mkdir -p /newroot/run/nirevo-build
-mount -o bind "/newroot$project/build" /newroot/run/nirevo-build &&
-  mount -o remount,bind,ro /newroot/run/nirevo-build || die "cannot mount the build tree read-only"
-export NIREVO_BUILD_READ_ONLY=/run/nirevo-build
 # The cache every clone shares, writable where the host has it (it may lie
-# under the memory mounted over /root), and once more read-only.
+# under the memory mounted over /root), and once more read-only: what links
+# into it from memory (the Wine prefixes' working copies) cannot write
+# through to it.
 mkdir -p "/newroot$cache" 2>/dev/null
 mount -t 9p -o "$options" cache "/newroot$cache" || die "cannot mount the cache"
 mkdir -p /newroot/run/nirevo-cache
-mount -o bind "/newroot$cache" /newroot/run/nirevo-cache &&
-  mount -o remount,bind,ro /newroot/run/nirevo-cache || die "cannot mount the cache read-only"
+{ mount -o bind "/newroot$cache" /newroot/run/nirevo-cache &&
+  mount -o remount,bind,ro /newroot/run/nirevo-cache; } || die "cannot mount the cache read-only"
 export NIREVO_CACHE_READ_ONLY=/run/nirevo-cache
 mount --move /dev /newroot/dev
 mkdir -p /newroot/dev/shm /newroot/dev/pts

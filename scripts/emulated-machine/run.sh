@@ -31,6 +31,7 @@ take_lock 9 "$timeout" "this tree's emulated machine" || fail "another run of th
 # An interrupt ends QEMU, and then this script by the same signal, so that
 # the run that called it stops too.
 qemu_job=
+# shellcheck disable=SC2317 # reached through the traps below
 interrupted() {
   trap '' INT TERM PIPE  # the reader of what it says may be gone already
   [ -z "$qemu_job" ] || { kill -TERM "$qemu_job" 2>/dev/null; wait "$qemu_job" 2>/dev/null; }
@@ -53,7 +54,7 @@ exec 8>&-
   echo 'export PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 TERM=dumb'
   echo 'export NIREVO_EMULATED_MACHINE=1'
   for name in $(compgen -e); do
-    case $name in NIREVO_NO_32BIT|NIREVO_DISPLAY_OWNED) ;; NIREVO_*|CI|SOURCE_DATE_EPOCH) printf 'export %s=%q\n' "$name" "${!name}" ;; esac
+    case $name in NIREVO_NO_32BIT|NIREVO_E2E_STATE) ;; NIREVO_*|CI|SOURCE_DATE_EPOCH) printf 'export %s=%q\n' "$name" "${!name}" ;; esac
   done
   printf 'cd %q || exit 125\n' "$root"
   printf '%q ' exec "$@"

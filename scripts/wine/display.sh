@@ -14,8 +14,9 @@ state=${NIREVO_E2E_STATE:-/tmp/nirevo-e2e-$(printf %s "$root" | sha256sum | cut 
 # Ends the Wine programs first, so that none is left without its display.
 stop() {
   "$here/prefix.sh" stop-all
-  local pid
-  for pid in $(cat "$state/xvfb" "$state/watcher" 2>/dev/null); do
+  local file pid
+  for file in "$state/xvfb" "$state/watcher"; do
+    pid=$(cat "$file" 2>/dev/null) || continue
     [ "$pid" = "$$" ] || kill "$pid" 2>/dev/null || true
   done
   rm -f "$state/display" "$state/xvfb" "$state/watcher"
@@ -40,6 +41,7 @@ start() {
   rm -f "$fifo"
   echo "$number" >"$state/display"
   # The watcher ends everything once the run is gone.
+  # shellcheck disable=SC2016 # the watcher's own arguments
   setsid bash -c 'while kill -0 "$1" 2>/dev/null; do sleep 1; done; exec "$2" stop' _ \
     "$run_pid" "$here/display.sh" </dev/null >/dev/null 2>&1 &
   echo $! >"$state/watcher"

@@ -10,6 +10,7 @@
 #                            emulated machine a working copy in memory
 #   prefix.sh setup BITS     takes the prefix for this CTest run, makes or
 #                            judges it, installs the players, readies it
+#   prefix.sh prepare BITS   takes it and makes or judges it, no warm-up
 #   prefix.sh cleanup BITS   ends its Wine programs and lets it go
 #   prefix.sh stop-all       ends the Wine programs of every prefix this
 #                            tree's run set up
@@ -222,6 +223,9 @@ prepare() {
   local bits=$1 kept working recipe made=kept started=$SECONDS status=0 why=
   kept=$(where "$bits")
   working=$(working "$bits")
+  # What stop-all ends once this tree's run is over.
+  mkdir -p "$state"
+  echo "$working" >"$state/prefix-$bits"
   recipe=$(recipe "$(kind "$bits")")
   if [ ! -e "$kept/.nirevo-recipe" ]; then
     [ ! -e "$kept" ] || why="it was never marked whole"
@@ -260,7 +264,7 @@ forget_other_recipes() {
   local other fd
   [[ $1 == "$NIREVO_CACHE"/prefix* ]] || return 0
   for other in "${1%-*}"-*; do
-    [ -d "$other" ] && [ "$other" != "$1" ] && [[ $other != *.lock ]] || continue
+    if [ ! -d "$other" ] || [ "$other" = "$1" ]; then continue; fi
     exec {fd}>"$other.lock"
     flock -n "$fd" && rm -rf "$other" "$other.lock"
     eval "exec $fd>&-"
@@ -395,8 +399,6 @@ windows_path() { local path=$1; printf 'Z:%s' "${path//\//\\}"; }
 setup() {
   local bits=$1 result=0
   take "$bits" || return 1
-  mkdir -p "$state"
-  working "$bits" >"$state/prefix-$bits"
   prepare "$bits" || return 1
   ready "$bits" || result=$?
   [ "$result" != 2 ] || echo "the display went away; the run stops"
@@ -416,7 +418,8 @@ cleanup() {
 stop_all() {
   local file prefix
   for file in "$state"/prefix-*; do
-    prefix=$(cat "$file" 2>/dev/null) && [ -d "$prefix" ] || continue
+    prefix=$(cat "$file" 2>/dev/null) || continue
+    [ -d "$prefix" ] || continue
     WINEPREFIX=$prefix "$wineserver" -k 2>/dev/null || true
     rm -f "$file"
   done
@@ -443,6 +446,7 @@ if [ "${BASH_SOURCE[0]}" = "$0" ]; then
     where) where "$2" ;;
     working) working "$2" ;;
     setup) setup "$2" ;;
+    prepare) take "$2" && prepare "$2" ;;
     cleanup) cleanup "$2" ;;
     stop-all) stop_all ;;
     locked) shift; locked "$@" ;;

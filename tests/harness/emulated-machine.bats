@@ -1,4 +1,5 @@
 #!/usr/bin/env bats
+# shellcheck disable=SC1091 # the project's own scripts, checked on their own
 # The failure paths of the emulated machine (scripts/emulated-machine/) that
 # no passing run reaches, where the tests use it (the kernel runs no 32-bit
 # code): its exit status is its command's, never a stale or missing one; and

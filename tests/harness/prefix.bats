@@ -1,4 +1,5 @@
 #!/usr/bin/env bats
+# shellcheck disable=SC2016 # code for bash -c takes its values as arguments
 # The failure paths of scripts/wine/prefix.sh and run.sh that no passing run
 # reaches, each fed once, with stand-ins for Wine's programs where Wine must
 # fail: a prefix is judged by what it holds, made once more or made anew

@@ -1,4 +1,5 @@
 #!/usr/bin/env bats
+# shellcheck disable=SC2016 # code for bash -c takes its values as arguments
 # The failure paths of the end-to-end program that no passing line reaches,
 # fed for real under Wine in the 64-bit prefix: a player that exits at once
 # or never shows a window, and a desktop made before its process was up.
@@ -11,12 +12,12 @@ setup_file() {
   export players='C:\Program Files\Winamp\winamp.exe'
 }
 
-e2e() { "$root/scripts/wine/run.sh" 64 "$program" "$@" 2>&1 | tr -d '\r'; }
+run_e2e() { "$root/scripts/wine/run.sh" 64 "$program" "$@" 2>&1 | tr -d '\r'; }
 
 @test "each test that needs a player stops at a player that exits at once, with that one explanation" {
   json=$BATS_TEST_TMPDIR/stops.json
   windows_json=Z:${json//\//\\}
-  NIREVO_STANDIN_START=exit e2e --windows=nt --gtest_filter='-Windows98.*' \
+  NIREVO_STANDIN_START='exit' run_e2e --windows=nt --gtest_filter='-Windows98.*' \
     --gtest_output="json:$windows_json" >"$BATS_TEST_TMPDIR/said" || true
   run python3 - "$json" <<'PY'
 import json, sys
