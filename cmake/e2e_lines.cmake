@@ -178,10 +178,14 @@ set_tests_properties("harness: the end-to-end program's failure paths under Wine
                      FIXTURES_REQUIRED "display;prefix64" RESOURCE_LOCK prefix64
                      TIMEOUT ${harness_timeout} LABELS harness)
 
-# The pass condition of a line holds: a line that runs one test fewer than
-# it declares is red (and so this test, which expects that, green).
+# The pass condition of a line holds: the same program and tests are green
+# as a line that declares the one test they are, and red as a line that
+# declares two (and so that test, which expects red, green).
+set(one_test PROGRAM ${host_64}/nirevo_e2e.exe ARGS --plain-dll=${plain_64} --windows=nt
+    --gtest_filter=PlainNames.*)
+nirevo_e2e_line("harness: a line that runs the tests it declares is green" PREFIX 64 TESTS 1
+  LABELS harness ${one_test})
 nirevo_e2e_line("harness: a line that runs one test fewer than it declares is red" PREFIX 64 TESTS 2
-  LABELS harness PROGRAM ${host_64}/nirevo_e2e.exe ARGS --plain-dll=${plain_64} --windows=nt
-  --gtest_filter=PlainNames.*)
+  LABELS harness ${one_test})
 set_tests_properties("harness: a line that runs one test fewer than it declares is red" PROPERTIES
                      WILL_FAIL TRUE)

@@ -22,7 +22,8 @@ else
 fi
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" --target nirevo saori-call standin_player >/dev/null
-calls=(scripts/wine/in-prefix.sh "$bits" scripts/wine/demo-calls.sh "$bits" "build/$preset")
+calls=(scripts/wine/in-prefix.sh "$bits" scripts/wine/with-player.sh "$bits"
+       scripts/wine/demo-calls.sh "$bits" "build/$preset")
 if [ "$bits" = 32 ] && ! scripts/runs-32bit.sh; then
   # The kept 32-bit prefix is this run's for as long as the machine runs.
   exec scripts/wine/prefix.sh locked 32 -- scripts/emulated-machine/run.sh --timeout 3600 "${calls[@]}"

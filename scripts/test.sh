@@ -22,8 +22,11 @@ failed=()
 part "packages"
 scripts/install-deps.sh
 
+# Without CMake's "-- " lines of configuring, which would read as parts.
+no_configure_lines() { grep -v '^-- ' || true; }
+
 part "native tests (ASan, UBSan)"
-cmake --workflow --preset native
+cmake --workflow --preset native | no_configure_lines
 
 part "fuzz target (a bounded number of runs)"
 cmake --workflow --preset fuzz >/dev/null
