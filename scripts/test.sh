@@ -63,7 +63,7 @@ scripts/inspect-dll.sh build/mingw-x86_64/nirevo.dll x86_64
 scripts/inspect-dll.sh build/mingw-x86_64-plain/nirevo.dll x86_64 plain
 
 part "the harness's own tests (shellcheck, bats)"
-shellcheck scripts/*.sh scripts/*/*.sh tests/harness/*.bats tests/harness/*/*.bats
+shellcheck -x scripts/*.sh scripts/*/*.sh tests/harness/*.bats tests/harness/*/*.bats
 bats tests/harness
 
 part "end-to-end under Wine"

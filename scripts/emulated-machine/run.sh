@@ -15,6 +15,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
+# shellcheck source=SCRIPTDIR/../nirevo-cache.sh
 source "$root/scripts/nirevo-cache.sh"
 box=$root/build/emulated-machine     # this tree's command and status
 images=$NIREVO_CACHE/emulated-machine  # the kernel and initramfs, for every clone

@@ -25,6 +25,7 @@
 # where no 32-bit code runs is kept apart, as "64only").
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+# shellcheck source=SCRIPTDIR/../nirevo-cache.sh
 source "$root/scripts/nirevo-cache.sh"
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 # Where a failure must be explained: Wine's errors, not its fixme notes.
@@ -259,11 +260,12 @@ prepare() {
 }
 
 # forget_other_recipes KEPT: removes the prefixes of the same kind kept for
-# other recipes that no run uses now, so that the cache holds one of each.
+# other recipes that no run uses now, so that the cache holds one of each,
+# and those of the older layout (wineprefix32-…, wineprefix64-…).
 forget_other_recipes() {
   local other fd
   [[ $1 == "$NIREVO_CACHE"/prefix* ]] || return 0
-  for other in "${1%-*}"-*; do
+  for other in "${1%-*}"-* "$NIREVO_CACHE"/wineprefix32-* "$NIREVO_CACHE"/wineprefix64-*; do
     if [ ! -d "$other" ] || [ "$other" = "$1" ]; then continue; fi
     exec {fd}>"$other.lock"
     flock -n "$fd" && rm -rf "$other" "$other.lock"
