@@ -73,6 +73,7 @@ part "end-to-end under Wine"
 # the rest here. After a failure the package checks still run, to say all
 # that is wrong at once.
 cmake --preset e2e >/dev/null
+rm -f build/wine-logs/setup-*.log
 if scripts/runs-32bit.sh; then
   ctest --preset e2e || failed+=("end-to-end under Wine")
 else
@@ -85,6 +86,8 @@ else
     failed+=("end-to-end under Wine, in the emulated machine")
   ctest --preset e2e-no-32bit || failed+=("end-to-end under Wine")
 fi
+# What each prefix's set-up said: made, kept, or made anew and why.
+cat build/wine-logs/setup-*.log 2>/dev/null | grep -a -e '^prefix ' -e '^note: ' || true
 
 part "release package"
 zip=$(scripts/package.sh)

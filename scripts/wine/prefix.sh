@@ -447,7 +447,10 @@ if [ "${BASH_SOURCE[0]}" = "$0" ]; then
   case ${1:-} in
     where) where "$2" ;;
     working) working "$2" ;;
-    setup) setup "$2" ;;
+    # What the set-up said (made, kept, made anew and why) is kept for the
+    # test command to show: CTest shows only a failing test's output.
+    setup) mkdir -p "$wine_logs"
+           setup "$2" 2>&1 | tee "$wine_logs/setup-$(basename "$(where "$2")").log" ;;
     prepare) take "$2" && prepare "$2" ;;
     cleanup) cleanup "$2" ;;
     stop-all) stop_all ;;
