@@ -58,6 +58,8 @@ mount --move /dev /newroot/dev
 mkdir -p /newroot/dev/shm /newroot/dev/pts
 mount -t tmpfs -o mode=1777 tmpfs /newroot/dev/shm
 mount -t devpts devpts /newroot/dev/pts 2>/dev/null
+# What udev makes on a Debian machine, and bash's process substitution uses.
+ln -s /proc/self/fd /newroot/dev/fd
 mount --move /proc /newroot/proc
 mount --move /sys /newroot/sys
 
