@@ -89,11 +89,13 @@ function(nirevo_e2e_line name)
     # In the emulated machine, with its fixtures there; the kept prefixes
     # the guest uses are held here, where they can be locked.
     string(REGEX REPLACE "([][()+.*?^$|\\\\])" "\\\\\\1" exact "${name}")
-    math(EXPR guest_timeout "${line_timeout} * 3 + ${prefix_timeout} * 3 + 600")
+    # The line at the emulated machine's scale, and half an hour for the
+    # boot and the prefixes (made anew on a busy machine).
+    math(EXPR guest_timeout "${line_timeout} * 3 + 1800")
     add_test(NAME "${name}"
              COMMAND ${wine}/prefix.sh locked 32 64 --
                      ${CMAKE_SOURCE_DIR}/scripts/emulated-machine/run.sh --timeout ${guest_timeout}
-                     bash -c "cmake --preset e2e-emulated >/dev/null && ctest --preset e2e-emulated -R \"$1\""
+                     bash -c "cmake --preset e2e-emulated >/dev/null && ctest --preset e2e-emulated --no-tests=error -R \"$1\""
                      _ "^${exact}$")
     set_tests_properties("${name}" PROPERTIES TIMEOUT ${guest_timeout} RESOURCE_LOCK emulated-machine
                          LABELS "e2e;${line_LABELS}")

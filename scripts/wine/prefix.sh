@@ -411,7 +411,8 @@ cleanup() {
   local bits=$1 keeper
   WINEPREFIX=$(working "$bits") "$wineserver" -k 2>/dev/null || true
   keeper=$(cat "$state/keeper-$bits" 2>/dev/null) || return 0
-  kill "$keeper" 2>/dev/null || true
+  # Its whole session: the sleep it waits in holds the lock too.
+  kill -- "-$keeper" 2>/dev/null || true
   rm -f "$state/keeper-$bits"
 }
 
