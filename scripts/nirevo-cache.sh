@@ -5,6 +5,15 @@
 # NIREVO_CACHE chooses another place.
 export NIREVO_CACHE=${NIREVO_CACHE:-${XDG_CACHE_HOME:-${HOME:-/root}/.cache}/nirevo}
 
+# The state of this tree's run of the end-to-end lines (its display, the
+# keepers of its prefixes): outside the build tree, which the emulated
+# machine shares. NIREVO_E2E_STATE chooses another place.
+nirevo_run_state() {
+  local root
+  root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+  echo "${NIREVO_E2E_STATE:-/tmp/nirevo-e2e-$(printf %s "$root" | sha256sum | cut -c1-12)}"
+}
+
 # take_lock FD SECONDS WHAT: locks the file open on FD for this run; where
 # another run holds it, says so to standard error and waits for it, at most
 # SECONDS. Fails, saying after how long, when the wait runs out.

@@ -8,8 +8,9 @@
 #   display.sh number   the display's number, for DISPLAY
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/../.." && pwd)
-state=${NIREVO_E2E_STATE:-/tmp/nirevo-e2e-$(printf %s "$root" | sha256sum | cut -c1-12)}
+# shellcheck source=SCRIPTDIR/../nirevo-cache.sh
+source "$here/../nirevo-cache.sh"
+state=$(nirevo_run_state)
 
 # Ends the Wine programs first, so that none is left without its display.
 stop() {

@@ -13,7 +13,6 @@ warm_up=
 if [ "${1:-}" = --warm-up ]; then warm_up=yes; shift; fi
 bits=${1:?usage: in-prefix.sh [--warm-up] BITS COMMAND [ARGUMENT...]}
 shift
-status=0
 # shellcheck disable=SC2317 # reached through the trap below
 ended() { "$here/prefix.sh" cleanup "$bits"; "$here/display.sh" stop; }
 trap ended EXIT
@@ -23,5 +22,4 @@ if [ -n "$warm_up" ]; then
 else
   "$here/prefix.sh" prepare "$bits"
 fi
-"$@" || status=$?
-exit "$status"
+"$@"

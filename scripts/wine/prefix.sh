@@ -34,9 +34,7 @@ wine_logs=$root/build/wine-logs
 wineserver=${NIREVO_WINESERVER:-/usr/lib/wine/wineserver}
 run=${NIREVO_WINE_RUN:-$root/scripts/wine/run.sh}
 waits=$root/scripts/wine/waits.sh
-# This tree's run state (the display, the prefixes' keepers): outside the
-# build tree, which the emulated machine shares.
-state=${NIREVO_E2E_STATE:-/tmp/nirevo-e2e-$(printf %s "$root" | sha256sum | cut -c1-12)}
+state=$(nirevo_run_state)
 
 # Where the emulated machine runs the prefixes: working copies in its
 # memory (see setup). Over the shared folder that holds the kept ones, every
