@@ -1,10 +1,12 @@
 // Finding the player's main window among the desktop's top-level windows:
 // its title contains the search text and not "Winamp AL", and the image path
-// of its process contains "\Winamp\winamp.exe".
+// of its process contains "\Winamp\winamp.exe". The whole title and the
+// whole path are tested, however long.
 #ifndef NIREVO_PLAYER_WINDOW_SEARCH_H_
 #define NIREVO_PLAYER_WINDOW_SEARCH_H_
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/platform.h"
@@ -16,7 +18,7 @@ namespace nirevo::player {
 // text. The texts live only for the call that reports them.
 struct WindowVerdict {
   platform::WindowHandle window;
-  std::string_view title;         // as the tests saw it: at most 254 bytes
+  std::string_view title;         // the whole title
   bool rejected_title;            // it contains "Winamp AL"
   bool path_found;                // the image-path lookup answered a path
   std::string_view path;          // that path, when found
@@ -40,12 +42,16 @@ struct TPlayerSearch {
   platform::WindowHandle hwnd;  // the last window that passed every test
   char text[32];                // zero-terminated search text
   SearchObserver* observer;     // null on the module's own searches
+  std::string title;            // the window's title, room kept from window to window
+  std::string path;             // its process's image path, the same
+  bool out_of_memory = false;   // a title or path found no memory: no answer holds
 };
 
 // Enumerates every top-level window; answers the last one that qualifies, or
 // null when the player is not running (or not recognised). `text` longer than
 // the record holds is cut. A non-null `observer` is told each verdict; the
-// search makes the same calls, in the same order, either way.
+// search makes the same calls, in the same order, either way. Throws
+// std::bad_alloc when memory runs out for a title or a path.
 platform::WindowHandle FindPlayerWindow(platform::Platform& platform,
                                         const char* text,
                                         SearchObserver* observer = nullptr);

@@ -83,33 +83,53 @@ TEST_F(WindowSearchTest, TheLastQualifyingWindowWinsAndDecoysDoNotClearIt) {
   EXPECT_EQ(Find(), second);
 }
 
-TEST_F(WindowSearchTest, OnlyTheFirst254TitleBytesAreTested) {
-  SimDesktop other;
-  other.process(1).image_path = kInstalled;
-  other.AddWindow(std::string(249, 'x') + "Winamp", 1);  // ends at byte 255
-  EXPECT_EQ(FindPlayerWindow(other, kPlayerTitleText), nullptr);
-  WindowHandle fits = Add(std::string(248, 'x') + "Winamp", 1, kInstalled);
-  EXPECT_EQ(Find(), fits);
+TEST_F(WindowSearchTest, TheWholeTitleIsTestedHoweverLong) {
+  // A Shift_JIS character is two bytes; a text that does not fit is cut
+  // before a character it would split, one byte short of the buffer.
+  const auto japanese = [](std::size_t characters) {
+    std::string text;
+    for (std::size_t i = 0; i < characters; ++i) text += "\x8c\xf0";  // 交
+    return text;
+  };
+  struct Case { std::string title; bool qualifies; };
+  const std::vector<Case> cases = {
+      {std::string(248, 'x') + "Winamp", true},
+      {std::string(249, 'x') + "Winamp", true},
+      {std::string(291, 'x') + " - Winamp", true},
+      {"1. " + japanese(150) + " - Winamp", true},
+      {"1. x" + japanese(126) + " - Winamp", true},  // the first cut falls one byte short
+      {"1. xx" + japanese(126) + " - Winamp", true},
+      {std::string(5000, 'x') + " - Winamp", true},
+      {std::string(250, 'x') + " - Winamp" + std::string(50, 'x') + "Winamp AL", false},
+      {std::string(5000, 'x') + "Winamp AL", false},
+  };
+  for (std::uint32_t platform_id : kBothPlatforms) {
+    for (const Case& c : cases) {
+      EXPECT_EQ(FoundAlone(platform_id, c.title, kInstalled), c.qualifies)
+          << c.title.size() << " bytes, platform " << platform_id;
+    }
+  }
 }
 
-TEST_F(WindowSearchTest, ImagePathIsCutAt254Bytes) {
-  // "\\Winamp\\winamp.exe" ending at byte 254 is seen; ending at byte 255, or
-  // in a longer path, it is cut off, and nothing is written past the
-  // 255-byte buffer (the sanitizer watches it).
+TEST_F(WindowSearchTest, TheWholePathIsTestedAsFarAsTheSystemReportsIt) {
   const auto path_ending_at = [](std::size_t bytes, std::size_t tail) {
     const std::string fragment = "\\Winamp\\winamp.exe";
     return "C:\\" + std::string(bytes - 3 - fragment.size(), 'd') + fragment +
            std::string(tail, 'x');
   };
-  struct Case { std::string path; bool seen; };
-  const std::vector<Case> cases = {{path_ending_at(254, 0), true},
-                                   {path_ending_at(255, 0), false},
-                                   {path_ending_at(255, 4), false}};
-  for (std::uint32_t platform_id : kBothPlatforms) {
-    for (const Case& c : cases) {
-      EXPECT_EQ(FoundAlone(platform_id, "Winamp", c.path), c.seen)
-          << c.path.size() << " bytes, platform " << platform_id;
-    }
+  // PSAPI reports a path of any length; the Toolhelp record holds 259 bytes,
+  // and what it cut is all there is to test.
+  struct Case { std::string path; bool seen_on_nt; bool seen_on_95; };
+  const std::vector<Case> cases = {{path_ending_at(254, 0), true, true},
+                                   {path_ending_at(255, 4), true, true},
+                                   {path_ending_at(259, 0), true, true},
+                                   {path_ending_at(260, 0), true, false},
+                                   {path_ending_at(4000, 0), true, false}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(FoundAlone(platform::kPlatformWin32Nt, "Winamp", c.path), c.seen_on_nt)
+        << c.path.size() << " bytes, NT";
+    EXPECT_EQ(FoundAlone(platform::kPlatformWin32Windows, "Winamp", c.path), c.seen_on_95)
+        << c.path.size() << " bytes, 95";
   }
 }
 

@@ -41,6 +41,22 @@ char executable_module_token;
 ModuleHandle PsapiModule() { return &psapi_module_token; }
 ModuleHandle Kernel32Module() { return &kernel32_module_token; }
 
+// How many bytes of `text` an ANSI call copies into `capacity` bytes with a
+// terminator: all that fit, but never half of a Shift_JIS double-byte
+// character, as Windows converts from UTF-16.
+std::size_t CopiedLength(const std::string& text, std::size_t capacity) {
+  const auto lead = [](unsigned char byte) {
+    return (byte >= 0x81 && byte <= 0x9f) || (byte >= 0xe0 && byte <= 0xfc);
+  };
+  std::size_t length = 0;
+  while (length < text.size()) {
+    const std::size_t next = std::min(length + (lead(text[length]) ? 2 : 1), text.size());
+    if (next > capacity - 1) break;
+    length = next;
+  }
+  return length;
+}
+
 
 }  // namespace
 
@@ -93,8 +109,8 @@ void SimDesktop::GlobalFree(platform::BlockHandle block) {
   std::free(block);
 }
 
+// Allocates nothing of its own; what the callback allocates may fail.
 bool SimDesktop::EnumWindows(platform::WindowEnumProc proc, std::intptr_t user) {
-  const AllocationFaults::Suspend suspend;
   for (std::size_t i = 0; i < windows_.size(); ++i) {
     if (proc(reinterpret_cast<WindowHandle>((i + 1) * 0x10), user) == 0) return false;
   }
@@ -106,7 +122,7 @@ int SimDesktop::GetWindowTextA(WindowHandle handle, char* text, int max_count) {
   if (max_count <= 0) return 0;
   text[0] = '\0';
   const std::string& title = window(handle).title;
-  std::size_t n = std::min(title.size(), static_cast<std::size_t>(max_count - 1));
+  std::size_t n = CopiedLength(title, static_cast<std::size_t>(max_count));
   std::memcpy(text, title.data(), n);
   text[n] = '\0';
   return static_cast<int>(n);
@@ -206,7 +222,7 @@ std::uint32_t SimDesktop::GetModuleFileNameExA(EntryPoint entry, KernelHandle pr
     return 0;
   }
   const std::string& image = processes_[open->second].image_path;
-  std::size_t n = std::min(image.size(), static_cast<std::size_t>(capacity - 1));
+  std::size_t n = CopiedLength(image, capacity);
   std::memcpy(path, image.data(), n);
   path[n] = '\0';
   return static_cast<std::uint32_t>(n);
