@@ -132,12 +132,12 @@ set(frozen "--windows=nt" "--gtest_filter=*FrozenPlayer*:Setting.*")
 # What the Windows 98 setting changes, run by the copy of the program that
 # the prefix reports as Windows 98: the window search walks Toolhelp's
 # process list instead of asking PSAPI, so the tests of that search (no
-# player, the player found, decoys refused, every call of the walk failing,
+# player, the player found, decoys refused, a long title, every call of the walk failing,
 # no handle left, exhausted memory along the way, Wine's bare names). The
 # rest finds the window the same way on either path, and the tools run as
 # programs of their own.
 set(toolhelp "--windows=98"
-    "--gtest_filter=ModuleTest.PlayerNotRunning:ModuleTest.TransportCommandsReachThePlayer:ModuleTest.DecoyWindowsAreNotThePlayer:ModuleTest.NoHandleOrLibraryIsLeftBehind:ModuleTest.ExhaustedMemoryAnswersTheFallback:FaultsTest.*:Windows98.*:Setting.*")
+    "--gtest_filter=ModuleTest.PlayerNotRunning:ModuleTest.TransportCommandsReachThePlayer:ModuleTest.DecoyWindowsAreNotThePlayer:ModuleTest.ALongTitleStillFindsThePlayer:ModuleTest.NoHandleOrLibraryIsLeftBehind:ModuleTest.ExhaustedMemoryAnswersTheFallback:FaultsTest.*:Windows98.*:Setting.*")
 # As on a Japanese Windows, where most ghost authors are: the tools speak
 # Japanese, and the code page is Shift_JIS's. Wine takes the user's
 # interface language and the code page from LC_ALL (the locale need not be
@@ -145,30 +145,30 @@ set(toolhelp "--windows=98"
 set(japanese ENVIRONMENT LC_ALL=ja_JP.UTF-8 ARGS --language=ja)
 
 set(host32 "32-bit host, shipped 32-bit DLL, 32-bit player")
-nirevo_e2e_line("${host32}, NT (PSAPI), Japanese user" PREFIX 32 TESTS 22 LABELS 32bit
+nirevo_e2e_line("${host32}, NT (PSAPI), Japanese user" PREFIX 32 TESTS 23 LABELS 32bit
   PROGRAM ${host_32}/nirevo_e2e.exe ${japanese}
   --module=${shipped} --plain-dll=${shipped_plain} --tools=${shipped_tools} ${nt_suite_below_4gib})
 nirevo_e2e_line("${host32}, NT (PSAPI), Japanese user: the player stops answering, then answers again"
   PREFIX 32 TESTS 3 LABELS 32bit frozen
   PROGRAM ${host_32}/nirevo_e2e.exe ${japanese}
   --module=${shipped} --plain-dll=${shipped_plain} --tools=${shipped_tools} ${frozen})
-nirevo_e2e_line("${host32}, Windows 98 (Toolhelp), English user" PREFIX 32 TESTS 8 LABELS 32bit win98
+nirevo_e2e_line("${host32}, Windows 98 (Toolhelp), English user" PREFIX 32 TESTS 9 LABELS 32bit win98
   PROGRAM ${host_32}/nirevo_e2e_win98.exe ARGS --module=${shipped} --tools=${shipped_tools} ${toolhelp})
 
 set(player32 "64-bit host, 64-bit DLL, 32-bit player in Program Files (x86)")
-nirevo_e2e_line("${player32}, NT (PSAPI), English user" PREFIX 64 TESTS 22 LABELS 32bit
+nirevo_e2e_line("${player32}, NT (PSAPI), English user" PREFIX 64 TESTS 23 LABELS 32bit
   PROGRAM ${host_64}/nirevo_e2e.exe ARGS ${player_x86} --plain-dll=${plain_64} ${nt_suite_below_4gib})
 nirevo_e2e_line("${player32}, NT (PSAPI), English user: the player stops answering, then answers again"
   PREFIX 64 TESTS 3 LABELS 32bit frozen
   PROGRAM ${host_64}/nirevo_e2e.exe ARGS ${player_x86} --plain-dll=${plain_64} ${frozen})
 
 set(player64 "64-bit host, 64-bit DLL, 64-bit player")
-nirevo_e2e_line("${player64} with titles above 4 GiB, NT (PSAPI), English user" PREFIX 64 TESTS 23
+nirevo_e2e_line("${player64} with titles above 4 GiB, NT (PSAPI), English user" PREFIX 64 TESTS 24
   PROGRAM ${host_64}/nirevo_e2e.exe ARGS --plain-dll=${plain_64} ${nt_suite})
 nirevo_e2e_line("${player64} with titles above 4 GiB, NT (PSAPI), English user: the player stops answering, then answers again"
   PREFIX 64 TESTS 3 LABELS frozen
   PROGRAM ${host_64}/nirevo_e2e.exe ARGS --plain-dll=${plain_64} ${frozen})
-nirevo_e2e_line("${player64}, Windows 98 (Toolhelp), English user" PREFIX 64 TESTS 8 LABELS win98
+nirevo_e2e_line("${player64}, Windows 98 (Toolhelp), English user" PREFIX 64 TESTS 9 LABELS win98
   PROGRAM ${host_64}/nirevo_e2e_win98.exe ARGS ${toolhelp})
 
 # The failure paths of the end-to-end program that no passing line reaches

@@ -287,6 +287,22 @@ TEST_F(ModuleTest, DecoyWindowsAreNotThePlayer) {
   EXPECT_TRUE(notes.Log().empty());
 }
 
+// The player's title is "N. Artist - Title - Winamp": a long artist and
+// title push " - Winamp" far out, and the player is found all the same.
+TEST_F(ModuleTest, ALongTitleStillFindsThePlayer) {
+  const std::string title = "1. " + std::string(300, 'x') + " - Winamp";
+  ASSERT_NO_FATAL_FAILURE(StartOwnPlayer("--title \"" + title + "\""));
+  EXPECT_EQ(Execute({"iswinamprun"}), Answer("200 OK", {{"Result", "1"}}));
+  EXPECT_EQ(Execute({"stop"}), Answer("204 No Content"));
+  EXPECT_EQ(player->Log(), Lines{Menu(40047)});
+
+  CallResult check = RunTool("nirevo-check.exe", "--lang en");
+  EXPECT_EQ(check.exit_code, 0u) << check.output;
+  const std::vector<Lines> window = WindowsWith(check.output, "  title: \"" + title + "\"");
+  ASSERT_EQ(window.size(), 1u) << check.output;
+  EXPECT_EQ(window[0][0].rfind("qualifies: window ", 0), 0u) << check.output;
+}
+
 TEST_F(ModuleTest, NirevoCheckExplainsEachWindow) {
   StopSharedPlayer();  // no player runs
   CallResult none = RunTool("nirevo-check.exe", "--lang en");

@@ -10,6 +10,19 @@ namespace nirevo::check {
 
 using tools::Fill;
 
+namespace {
+
+// Appends `text` to `lines`, one line for each line break it holds.
+void Add(std::vector<std::string>& lines, const std::string& text) {
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  lines.push_back(text.substr(start));
+}
+
+}  // namespace
+
 std::string HandleText(platform::WindowHandle window) {
   char text[32];
   std::snprintf(text, sizeof text, "0x%08llX",
@@ -32,10 +45,10 @@ void Report::Saw(const player::WindowVerdict& v) {
   lines_.push_back(Fill((qualifies ? text::kQualifies : text::kNotThePlayer).In(l),
                         {HandleText(v.window), std::to_string(process_id)}));
   lines_.push_back(Fill(text::kTitleLine.In(l), {Utf8(v.title)}));
-  lines_.push_back(v.rejected_title ? text::kPathNotLookedUp.In(l)
-                   : v.path_found   ? Fill(text::kPathFound.In(l), {Utf8(v.path)})
-                                    : Fill(text::kPathNone.In(l),
-                                           {text::WhyNoPath(v.trace.failure).In(l)}));
+  Add(lines_, v.rejected_title ? text::kPathNotLookedUp.In(l)
+              : v.path_found   ? Fill(text::kPathFound.In(l), {Utf8(v.path)})
+                               : Fill(text::kPathNone.In(l),
+                                      {text::WhyNoPath(v.trace.failure).In(l)}));
   // Only windows whose title has "Winamp" reach the report.
   lines_.push_back(Fill(text::kHasWinamp.In(l), {answer(true)}));
   lines_.push_back(Fill(text::kLacksWinampAl.In(l), {answer(!v.rejected_title)}));
@@ -65,15 +78,6 @@ std::string InspectionLine(platform::Platform& platform, tools::Language languag
     return text::kInspectionToolhelp.In(language);
   }
   return Fill(text::kInspectionUnknown.In(language), {std::to_string(platform_id)});
-}
-
-// Appends `text` to `lines`, one line for each line break it holds.
-void Add(std::vector<std::string>& lines, const std::string& text) {
-  std::size_t start = 0;
-  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
-    lines.push_back(text.substr(start, end - start));
-  }
-  lines.push_back(text.substr(start));
 }
 
 }  // namespace

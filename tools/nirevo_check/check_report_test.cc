@@ -141,7 +141,8 @@ TEST(CheckReportTest, SpeaksJapanese) {
       "",
       "プレイヤーではありません：ウィンドウ " + HandleText(unreadable) + "、pid 70",
       "  タイトル：\"<Other - Winamp>\"",
-      "  パス：なし（モジュール一覧を読めませんでした。64ビットのプログラムでは？）",
+      "  パス：なし（モジュール一覧を読めませんでした。",
+      "              64 ビットのプログラムの可能性があります）",
       "  タイトルに \"Winamp\" を含む：はい",
       "  タイトルに \"Winamp AL\" を含まない：はい",
       "  パスに \"\\Winamp\\winamp.exe\" を含む：調べていません",
@@ -171,7 +172,7 @@ TEST(CheckReportTest, SpeaksJapanese) {
   EXPECT_EQ(hung.status, 1);
   EXPECT_EQ(Lines(hung.lines.end() - 2, hung.lines.end()),
             (Lines{"応答：プレイヤーが応答しません。応答するまでコマンドは拒否されます（400）。",
-                   "      iswinamprun は 1 を返したままです"}));
+                   "      iswinamprun は 1 を返し続けます"}));
   EXPECT_TRUE(desktop.Balanced());
 }
 
@@ -258,9 +259,14 @@ TEST(CheckReportTest, EveryLineFitsAnEightyColumnConsole) {
           ImagePathFailure::kProcessNotOpened, ImagePathFailure::kModuleNotReadable,
           ImagePathFailure::kToolhelpMissing, ImagePathFailure::kSnapshotFailed,
           ImagePathFailure::kNotInSnapshot}) {
-      const std::string line =
+      const std::string text =
           tools::Fill(text::kPathNone.In(language), {text::WhyNoPath(failure).In(language)});
-      EXPECT_LE(Columns(line), 80u) << line;
+      std::size_t start = 0;
+      for (std::size_t end = 0; end != std::string::npos; start = end + 1) {
+        end = text.find('\n', start);
+        const std::string line = text.substr(start, end - start);
+        EXPECT_LE(Columns(line), 80u) << line;
+      }
     }
     const std::string press_enter = text::kPressEnter.In(language);
     EXPECT_LE(Columns(press_enter), 80u) << press_enter;

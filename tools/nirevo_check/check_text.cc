@@ -55,13 +55,15 @@ const Text kDoesNotAnswer = {
     "answer: the player does not answer: commands are refused (400) until it does;\n"
     "        iswinamprun still answers 1",
     "応答：プレイヤーが応答しません。応答するまでコマンドは拒否されます（400）。\n"
-    "      iswinamprun は 1 を返したままです"};
+    "      iswinamprun は 1 を返し続けます"};
 
 const Text kPressEnter = {"Press Enter to close this window.",
                           "Enter キーを押すと、このウィンドウを閉じます。"};
 const Text kUsage = {"usage: nirevo-check [--lang ja|en]",
                      "使い方：nirevo-check [--lang ja|en]"};
 
+// A Japanese reason too long for one line takes two, the second under the
+// first one's text.
 const Text& WhyNoPath(player::ImagePathFailure failure) {
   using player::ImagePathFailure;
   static const Text kNone = {"none", "なし"};
@@ -71,11 +73,13 @@ const Text& WhyNoPath(player::ImagePathFailure failure) {
   static const Text kPsapiMissing = {"PSAPI.DLL is missing", "PSAPI.DLL がありません"};
   static const Text kPsapiIncomplete = {
       "PSAPI.DLL lacks EnumProcessModules or GetModuleFileNameExA",
-      "PSAPI.DLL に EnumProcessModules か GetModuleFileNameExA がない"};
+      "PSAPI.DLL に EnumProcessModules か\n"
+      "              GetModuleFileNameExA がありません"};
   static const Text kNotOpened = {"the process could not be opened",
                                   "プロセスを開けませんでした"};
   static const Text kNotReadable = {"its module list could not be read: a 64-bit program?",
-                                    "モジュール一覧を読めませんでした。64ビットのプログラムでは？"};
+                                    "モジュール一覧を読めませんでした。\n"
+                                    "              64 ビットのプログラムの可能性があります"};
   static const Text kToolhelpMissing = {"kernel32 lacks the Toolhelp functions",
                                         "kernel32 に Toolhelp の関数がありません"};
   static const Text kSnapshot = {"no process snapshot",
