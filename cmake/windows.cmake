@@ -82,7 +82,7 @@ if(NIREVO_TESTS)
                  tests/e2e/player_process.cc tests/e2e/toolhelp_widening.cc
                  tests/e2e/import_rewrite.cc tests/e2e/block_releases.cc
                  tests/e2e/win32_arguments.cc tests/e2e/exhausted_memory.cc
-                 tests/e2e/waits.cc tests/e2e/desktop.cc)
+                 tests/e2e/waits.cc tests/e2e/desktop.cc tests/e2e/line_verdict_test.cc)
   target_include_directories(nirevo_e2e PRIVATE src tools/standin_player ${CMAKE_CURRENT_BINARY_DIR})
   # The copy that the prefixes report as Windows 98 (its name is in their
   # registry).

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Measures the module: native benchmarks of its own cost on a costless
 # simulated desktop, and under Wine the DLL next to a bare loop of the Win32
-# calls it must make: the 64-bit DLL, and the shipped 32-bit one where this
-# machine runs 32-bit programs, else in the emulated machine, where only the
-# ratio of the two means anything. Writes docs/benchmarks.md and
+# calls it must make: the shipped 32-bit DLL and the 64-bit one, where
+# 32-bit code runs (in the emulated machine, only the ratio of the two
+# means anything). Writes docs/benchmarks.md and
 # docs/benchmarks.png.
 #   bench.sh [ROUNDS]   (rounds of the side-by-side comparison, default 9)
 set -euo pipefail
@@ -27,27 +27,15 @@ for preset in mingw-i686 mingw-i686-tests; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" >/dev/null
 done
-# The shipped DLL side by side with the bare calls, in the 32-bit prefix;
-# then the 64-bit DLL in the 64-bit one. Each host writes its table to
-# standard output.
-# shellcheck disable=SC2016 # the arguments of bash -c
-measure_32bit=(scripts/wine/in-prefix.sh 32 bash -c
-               'scripts/wine/run.sh 32 build/mingw-i686-tests/nirevo_bench_host.exe "$1" "$2" 2>/dev/null >"$3"'
-               _ "$rounds" "Z:${PWD//\//\\}\\build\\mingw-i686\\nirevo.dll" "$out/wine32.tsv")
-if scripts/runs-32bit.sh; then
-  machine="a machine whose kernel executes 32-bit programs"
-  "${measure_32bit[@]}"
-else
-  machine="a machine whose kernel does not execute 32-bit programs (the 32-bit table in the emulated machine)"
-  echo emulated >"$out/wine32.where"
-  scripts/wine/prefix.sh locked 32 -- scripts/emulated-machine/run.sh --timeout 3600 "${measure_32bit[@]}"
-fi
 cmake --preset mingw-x86_64 >/dev/null
 cmake --build --preset mingw-x86_64 --target nirevo nirevo_bench_host standin_player >/dev/null
-# shellcheck disable=SC2016 # the arguments of bash -c
-scripts/wine/in-prefix.sh 64 bash -c \
-  'scripts/wine/run.sh 64 build/mingw-x86_64/nirevo_bench_host.exe "$1" 2>/dev/null >"$2"' \
-  _ "$rounds" "$out/wine64.tsv"
+# Under Wine, where 32-bit code runs: here, or in the emulated machine.
+scripts/with-32bit.sh scripts/wine/bench-tables.sh "$out" "$rounds"
+if [ -e "$out/wine.where" ]; then
+  machine="a machine whose kernel does not execute 32-bit programs (the tables under Wine in the emulated machine)"
+else
+  machine="a machine whose kernel executes 32-bit programs"
+fi
 
 python3 scripts/bench_report.py "$out" "$rounds" "$machine"
 gnuplot "$out/plot.gp"

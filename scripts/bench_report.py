@@ -105,18 +105,17 @@ def wine_table(title, rows, missing):
                     for name, ratio, dll, bare in rows]
 
 
-if (out / "wine32.where").exists():
-    lines += wine_table("The shipped 32-bit DLL: 32-bit host and player, 32-bit prefix, emulated", wine32,
-                        "Not measured.")
-    lines += ["", "This machine's kernel runs no 32-bit code, so this table was taken in the",
-              "emulated machine (QEMU, software emulation): its absolute times mean nothing,",
+emulated = (out / "wine.where").exists()
+where = ", emulated" if emulated else ""
+lines += wine_table(f"The shipped 32-bit DLL: 32-bit host and player, 32-bit prefix{where}", wine32,
+                    "Not measured.")
+lines += wine_table(f"The 64-bit DLL: 64-bit host and player, 64-bit prefix{where}", wine64,
+                    "Not measured.")
+if emulated:
+    lines += ["", "This machine's kernel runs no 32-bit code, so these tables were taken in the",
+              "emulated machine (QEMU, software emulation): their absolute times mean nothing,",
               "but the DLL and the bare loop ran there side by side, so the ratio still shows",
               "the module's own overhead."]
-else:
-    lines += wine_table("The shipped 32-bit DLL: 32-bit host and player, 32-bit prefix", wine32,
-                        "Not measured.")
-lines += wine_table("The 64-bit DLL: 64-bit host and player, 64-bit prefix", wine64,
-                    "Not measured.")
 Path("docs/benchmarks.md").write_text("\n".join(lines) + "\n")
 
 (out / "plot.gp").write_text(f"""

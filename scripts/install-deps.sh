@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what building and testing nirevo needs on Debian 12; packages that
-# are already there are left alone. Where the kernel executes 32-bit programs,
-# 32-bit Wine comes too, to run the shipped DLL as users do; where it does
-# not, the same 32-bit Wine runs inside an emulated machine (QEMU booting
-# Debian's own kernel, which scripts/emulated-machine/ fetches when first used).
+# are already there are left alone. The same on every machine: 32-bit Wine,
+# to run the shipped DLL as users do, and the emulated machine (QEMU booting
+# Debian's own kernel, which scripts/emulated-machine/ fetches when first
+# used), where 32-bit Wine runs when this machine's kernel runs no 32-bit
+# code, and whose own tests run everywhere.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,10 +15,9 @@ packages=(
   g++-mingw-w64-x86-64-posix
   wine64 xvfb xauth                                     # the module driven for real
   python3                                               # checks of the DLLs and the package
-  shellcheck bats                                       # the harness's own checks
+  shellcheck bats bats-support bats-assert bats-file    # the harness's own checks
+  qemu-system-x86 busybox-static                        # the emulated machine
 )
-scripts/runs-32bit.sh ||
-  packages+=(qemu-system-x86 busybox-static)          # the emulated machine for 32-bit code
 
 missing() {
   local package

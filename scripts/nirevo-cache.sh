@@ -24,3 +24,18 @@ take_lock() {
   echo "waited for another run to let go of $3: gave up after $2 s" >&2
   return 1
 }
+
+# keep_lock_while PID FD PIDFILE: starts a keeper, in a session of its own,
+# that holds the lock open on FD while the process PID lives and then lets
+# it go; its pid goes to PIDFILE, for whoever lets go sooner (kill -- -PID:
+# the sleep it waits in holds the lock too). It closes every other
+# descriptor, so that no caller's pipe stays open through it.
+keep_lock_while() {
+  # shellcheck disable=SC2016 # the keeper's own variables
+  setsid bash -c 'for open in $(ls "/proc/$$/fd"); do
+                    [ "$open" -le 2 ] || [ "$open" = "$2" ] || eval "exec $open>&-"
+                  done 2>/dev/null
+                  while kill -0 "$1" 2>/dev/null; do sleep 1; done' _ "$1" "$2" \
+    </dev/null >/dev/null 2>&1 &
+  echo $! >"$3"
+}

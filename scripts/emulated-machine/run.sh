@@ -6,6 +6,8 @@
 # its working directory and this environment's NIREVO_*, CI and
 # SOURCE_DATE_EPOCH; its output streams here and its exit status is this
 # script's. A guest that does not boot, finish or report is exit status 125.
+# QEMU ends when this script ends, and when the run that started it ends,
+# however it ends (a kill of ctest or of the test command included).
 # The cache that every clone shares (scripts/nirevo-cache.sh: the Wine
 # prefixes, and the kernel and initramfs it boots) is writable there too.
 #   run.sh [--timeout SECONDS] COMMAND [ARGUMENT...]
@@ -19,7 +21,7 @@ root=$(cd "$here/../.." && pwd)
 source "$root/scripts/nirevo-cache.sh"
 box=$root/build/emulated-machine     # this tree's command and status
 images=$NIREVO_CACHE/emulated-machine  # the kernel and initramfs, for every clone
-timeout=3600
+timeout=$("$root/scripts/wine/waits.sh" kLockWait)
 if [ "${1:-}" = --timeout ]; then timeout=$2; shift 2; fi
 [ $# -gt 0 ] || { echo "usage: $0 [--timeout SECONDS] COMMAND [ARGUMENT...]" >&2; exit 2; }
 
@@ -42,9 +44,40 @@ interrupted() {
 }
 trap 'interrupted INT' INT
 trap 'interrupted TERM' TERM
+
+# The processes this run stands on, each with its start time (so that a pid
+# used again is told apart). A watcher ends this script, and with it QEMU,
+# once any of them has ended: a process killed outright leaves its children
+# running, and QEMU would keep the prefixes it holds until its time-out.
+start_time() {
+  local stat fields
+  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+  read -r -a fields <<<"${stat##*) }"
+  echo "${fields[19]}"
+}
+ancestry=()
+pid=$PPID
+while [ "$pid" -gt 1 ] && started=$(start_time "$pid"); do
+  ancestry+=("$pid:$started")
+  pid=$(awk '{ sub(/.*\) /, ""); print $2 }' "/proc/$pid/stat") || break
+done
+# shellcheck disable=SC2317 # run in the background below
+watch_ancestry() {
+  local entry
+  while sleep 1; do
+    for entry in "${ancestry[@]}"; do
+      [ "$(start_time "${entry%%:*}" || true)" = "${entry#*:}" ] && continue
+      kill -TERM "$1"
+      return
+    done
+  done
+}
+watch_ancestry $$ </dev/null >/dev/null 2>&1 &
+watcher=$!
+trap 'kill "$watcher" 2>/dev/null || true' EXIT
 mkdir -p "$images"
 exec 8>"$images/lock"
-take_lock 8 600 "the emulated machine's kernel and initramfs" ||
+take_lock 8 "$("$root/scripts/wine/waits.sh" kLockWait)" "the emulated machine's kernel and initramfs" ||
   fail "another run prepares the kernel and initramfs"
 "$here/prepare.sh" "$images" || fail "could not prepare the kernel and initramfs"
 exec 8>&-

@@ -2,7 +2,9 @@
 # The virtual display of a CTest run of the end-to-end lines (Xvfb): its
 # display fixture starts it, and a watcher that, once the run ends however
 # it ends (an interrupt, a kill), ends every Wine program of the prefixes
-# and then the display, so that nothing outlives the run.
+# and then the display, so that nothing outlives the run. One run at a time
+# in a clone: its state (the display, the prefixes' keepers) is the
+# clone's, so a second run waits for the first to end, saying so.
 #   display.sh start    starts the display for the CTest run that runs this
 #   display.sh stop     ends the Wine programs and the display now
 #   display.sh number   the display's number, for DISPLAY
@@ -12,39 +14,46 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../nirevo-cache.sh"
 state=$(nirevo_run_state)
 
-# Ends the Wine programs first, so that none is left without its display.
+# Ends the Wine programs first, so that none is left without its display;
+# then the display, and the watcher with the clone's run lock it holds.
 stop() {
   "$here/prefix.sh" stop-all
-  local file pid
-  for file in "$state/xvfb" "$state/watcher"; do
-    pid=$(cat "$file" 2>/dev/null) || continue
-    [ "$pid" = "$$" ] || kill "$pid" 2>/dev/null || true
-  done
+  local pid
+  pid=$(cat "$state/xvfb" 2>/dev/null) && kill "$pid" 2>/dev/null
+  pid=$(cat "$state/watcher" 2>/dev/null) && [ "$pid" != "$$" ] && kill -- "-$pid" 2>/dev/null
   rm -f "$state/display" "$state/xvfb" "$state/watcher"
 }
 
 start() {
-  local run_pid=$PPID number fifo
+  local run_pid=$PPID number fifo lock wait
   mkdir -p "$state"
+  wait=$("$here/waits.sh" kLockWait)
+  exec {lock}>"$state/run.lock"
+  take_lock "$lock" "$wait" "this clone's end-to-end run (its display and prefixes)" 2>&1 || return 1
+  # What a run that ended without its clean-up left.
   [ ! -s "$state/xvfb" ] || stop
   fifo=$state/displayfd
   rm -f "$fifo" && mkfifo "$fifo"
   # In a session of its own, so that an interrupt reaches it through the
   # watcher, after the Wine programs that use it.
-  setsid Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$fifo" </dev/null \
+  setsid Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$fifo" </dev/null {lock}>&- \
     >"$state/xvfb.log" 2>&1 &
   echo $! >"$state/xvfb"
-  if ! number=$(timeout 120 head -n 1 "$fifo") || [ -z "$number" ]; then
-    echo "display: Xvfb did not come up within 120 s; what it printed:"
+  if ! number=$(timeout "$("$here/waits.sh" kDisplayStarts)" head -n 1 "$fifo") || [ -z "$number" ]; then
+    echo "display: waited for the virtual display to come up: it did not; what Xvfb printed:"
     cat "$state/xvfb.log"
     return 1
   fi
   rm -f "$fifo"
   echo "$number" >"$state/display"
-  # The watcher ends everything once the run is gone.
+  # The watcher holds the clone's run lock while the run lives, and ends
+  # everything once the run is gone.
   # shellcheck disable=SC2016 # the watcher's own arguments
-  setsid bash -c 'while kill -0 "$1" 2>/dev/null; do sleep 1; done; exec "$2" stop' _ \
-    "$run_pid" "$here/display.sh" </dev/null >/dev/null 2>&1 &
+  setsid bash -c 'for open in $(ls "/proc/$$/fd"); do
+                    [ "$open" -le 2 ] || [ "$open" = "$3" ] || eval "exec $open>&-"
+                  done 2>/dev/null
+                  while kill -0 "$1" 2>/dev/null; do sleep 1; done; exec "$2" stop' _ \
+    "$run_pid" "$here/display.sh" "$lock" </dev/null >/dev/null 2>&1 &
   echo $! >"$state/watcher"
   echo "display :$number"
 }

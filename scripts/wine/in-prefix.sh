@@ -16,7 +16,11 @@ shift
 # shellcheck disable=SC2317 # reached through the trap below
 ended() { "$here/prefix.sh" cleanup "$bits"; "$here/display.sh" stop; }
 trap ended EXIT
-"$here/display.sh" start >/dev/null
+# What the display said is shown only when it failed. Not through a
+# command substitution: the display lives as long as its caller.
+said=$(mktemp)
+"$here/display.sh" start >"$said" 2>&1 || { cat "$said"; rm -f "$said"; exit 1; }
+rm -f "$said"
 if [ -n "$warm_up" ]; then
   "$here/prefix.sh" setup "$bits"
 else

@@ -2,8 +2,8 @@
 # Runs a Windows program under Wine in prefix BITS of the project's own (see
 # prefix.sh): the CTest list of the end-to-end lines puts it before each
 # line's program. The display is the one the run's display fixture started
-# (display.sh), unless DISPLAY is set; the wait scale is passed on to the
-# program (1, or 3 in the emulated machine, unless NIREVO_WAIT_SCALE is set).
+# (display.sh), unless DISPLAY is set; the wait scale, as waits.sh reads it,
+# is passed on to the program.
 #   run.sh BITS PROGRAM [ARGUMENT...]
 # NIREVO_PREFIX_DIR names the prefix's folder where prefix.sh already knows
 # it (while it makes one).
@@ -20,6 +20,8 @@
 # the heap always starts right after the loader.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=SCRIPTDIR/layout.sh
+source "$here/layout.sh"
 bits=${1:?usage: run.sh BITS PROGRAM [ARGUMENT...]}
 shift
 case $bits in
@@ -29,11 +31,10 @@ case $bits in
 esac
 WINEPREFIX=${NIREVO_PREFIX_DIR:-$("$here/prefix.sh" working "$bits")}
 export WINEPREFIX
-export WINEDEBUG=${WINEDEBUG:-err+all,fixme-all}
-export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-"mscoree,mshtml=;winemenubuilder.exe=d"}
-if [ -z "${NIREVO_WAIT_SCALE:-}" ] && [ -n "${NIREVO_EMULATED_MACHINE:-}" ]; then
-  export NIREVO_WAIT_SCALE=3
-fi
+export WINEDEBUG=${WINEDEBUG:-$wine_errors}
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-$wine_dll_overrides}
+NIREVO_WAIT_SCALE=$("$here/waits.sh" --scale) || exit 2
+export NIREVO_WAIT_SCALE
 if [ -z "${DISPLAY:-}" ]; then
   DISPLAY=:$("$here/display.sh" number) || exit 1
   export DISPLAY

@@ -1,17 +1,27 @@
 #!/usr/bin/env bash
-# Prints a bound of tests/e2e/waits.txt in whole seconds, times the wait
-# scale, as the end-to-end program reads it: NIREVO_WAIT_SCALE when it is a
-# number from 0.01 to 100; otherwise 3 in the emulated machine, 1 elsewhere.
+# The one reader of the wait scale. Prints a bound of tests/e2e/waits.txt in
+# whole seconds, times the scale, and at least 1 (a time-out of 0 would wait
+# for ever); with --scale, the scale itself, which scripts/wine/run.sh
+# passes on to the end-to-end program.
 #   waits.sh NAME      for example: waits.sh kProgramStarts
+#   waits.sh --scale
+# The scale is NIREVO_WAIT_SCALE: digits with at most one point, from 0.01
+# to 100; unset or empty, 3 in the emulated machine and 1 elsewhere. Any
+# other value is refused, naming it (status 2).
 set -euo pipefail
 table=$(cd "$(dirname "$0")/../.." && pwd)/tests/e2e/waits.txt
-default=1
-[ -z "${NIREVO_EMULATED_MACHINE:-}" ] || default=3
-awk -v name="${1:?usage: waits.sh NAME}" -v scale="${NIREVO_WAIT_SCALE:-}" -v default="$default" '
-  BEGIN {
-    if (scale !~ /^[0-9]+(\.[0-9]+)?$/ || scale + 0 < 0.01 || scale + 0 > 100) scale = default
-  }
-  # At least a second: a time-out of 0 would wait for ever.
+scale=${NIREVO_WAIT_SCALE:-}
+if [ -z "$scale" ]; then
+  scale=1
+  [ -z "${NIREVO_EMULATED_MACHINE:-}" ] || scale=3
+fi
+if ! [[ $scale =~ ^[0-9]+(\.[0-9]+)?$ ]] || awk -v s="$scale" 'BEGIN { exit !(s < 0.01 || s > 100) }'; then
+  echo "waits.sh: NIREVO_WAIT_SCALE=\"$scale\" is not a number from 0.01 to 100 (digits, at most one point)" >&2
+  exit 2
+fi
+name=${1:?usage: waits.sh NAME | --scale}
+if [ "$name" = --scale ]; then echo "$scale"; exit 0; fi
+awk -v name="$name" -v scale="$scale" '
   $1 == name { found = 1; bound = int($2 * scale); printf "%d\n", (bound > 0 ? bound : 1) }
   END { if (!found) { print "waits.sh: no wait " name " in " FILENAME > "/dev/stderr"; exit 2 } }
 ' "$table"

@@ -5,13 +5,15 @@
 #   with-player.sh BITS COMMAND [ARGUMENT...]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=SCRIPTDIR/layout.sh
+source "$here/layout.sh"
 bits=${1:?usage: with-player.sh BITS COMMAND [ARGUMENT...]}
 shift
 case $bits in
   32) build=$here/../../build/mingw-i686 ;;
   *) build=$here/../../build/mingw-x86_64 ;;
 esac
-"$here/run.sh" "$bits" 'C:\Program Files\Winamp\winamp.exe' &
+"$here/run.sh" "$bits" "$player" &
 started=$SECONDS
 bound=$("$here/waits.sh" kProgramStarts)
 until "$here/run.sh" "$bits" "$build/saori-call.exe" "$build/nirevo.dll" iswinamprun | grep -q 'Result: 1'; do

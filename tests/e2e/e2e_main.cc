@@ -20,13 +20,17 @@
 //                     desktop stays: Wine closes it, and ends its process,
 //                     once no program uses it, and a window that comes then
 //                     meets Wine's own wait for its process again
+//   --expect-tests=N  the line's verdict: exit 0 only when exactly N tests
+//                     ran and every one passed, none skipped
 // Prints the folder of the tools it runs and how long the slowest player
 // took to show its window, so a run's output tells what ran, and how slow;
-// and, when every test passed, "line passed: N tests.", which the CTest
-// list of the lines (cmake/e2e_lines.cmake) requires with its own N.
+// then the verdict, "line passed: N tests." or "line failed: …" saying
+// what ran. The CTest list of the lines (cmake/e2e_lines.cmake) gives each
+// line's N and takes the exit status as the line's.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -57,10 +61,38 @@ std::string ToolPath(const std::string& name) {
 
 }  // namespace e2e
 
+namespace {
+
+// The line's verdict, said and answered as the exit status: 0 only when
+// exactly the tests the line declares ran, every one passed and none was
+// skipped, so that a line that ran fewer, more or none, skipped one, or
+// ended early is red, saying which.
+int LineVerdict(int result, int expected_tests) {
+  const ::testing::UnitTest& tests = *::testing::UnitTest::GetInstance();
+  const int ran = tests.test_to_run_count();
+  const int passed = tests.successful_test_count();
+  const int skipped = tests.skipped_test_count();
+  const int failed = tests.failed_test_count();
+  if (result == 0 && ran == expected_tests && passed == ran && skipped == 0 && failed == 0) {
+    std::printf("line passed: %d tests.\n", ran);
+    return 0;
+  }
+  if (expected_tests < 0) {
+    std::printf("line failed: no --expect-tests=N declares its tests; %d ran.\n", ran);
+  } else {
+    std::printf("line failed: %d tests declared; %d ran: %d passed, %d skipped, %d failed.\n",
+                expected_tests, ran, passed, skipped, failed);
+  }
+  return 1;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   bool warm_up = false;
   bool hold_desktop = false;
+  int expected_tests = -1;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
     if (argument.rfind("--module=", 0) == 0) {
@@ -81,10 +113,17 @@ int main(int argc, char** argv) {
       warm_up = true;
     } else if (argument == "--hold-desktop") {
       hold_desktop = true;
+    } else if (argument.rfind("--expect-tests=", 0) == 0) {
+      expected_tests = std::atoi(argv[i] + 15);
     } else {
       std::fprintf(stderr, "unknown argument: %s\n", argv[i]);
       return 2;
     }
+  }
+  std::string scale_error;
+  if (!e2e::WaitScaleIsReadable(&scale_error)) {
+    std::fprintf(stderr, "%s\n", scale_error.c_str());
+    return 2;
   }
   if (warm_up) {
     // The desktop first, before any window is made or looked for (see
@@ -113,11 +152,5 @@ int main(int argc, char** argv) {
   std::printf("tools from: %s\n", tool.substr(0, tool.rfind('\\')).c_str());
   const int result = RUN_ALL_TESTS();
   std::printf("slowest player start: %.1f s\n", e2e::SlowestStartMs() / 1000.0);
-  // The line's pass condition: printed only at a normal end with every test
-  // passed, and naming how many ran, so that a line that ran fewer, more or
-  // none, or ended early, is red.
-  if (result == 0) {
-    std::printf("line passed: %d tests.\n", ::testing::UnitTest::GetInstance()->test_to_run_count());
-  }
-  return result;
+  return LineVerdict(result, expected_tests);
 }

@@ -20,6 +20,10 @@ struct Wait {
 // kAnswersAgain, kFrozenPlayer, kDesktopHeld: the table of waits.txt.
 #include "e2e_waits.h"
 
+// Whether NIREVO_WAIT_SCALE is unset or a scale the scripts take too; if
+// not, `error` says why. Checked before any wait.
+bool WaitScaleIsReadable(std::string* error);
+
 // The bound of `wait` on this machine, in milliseconds.
 DWORD BoundMs(const Wait& wait);
 

@@ -3,21 +3,25 @@
 # The failure paths of scripts/wine/prefix.sh and run.sh that no passing run
 # reaches, each fed once, with stand-ins for Wine's programs where Wine must
 # fail: a prefix is judged by what it holds, made once more or made anew
-# saying why, never marked unless whole; a warm-up that fails is tried again
-# in a new Wine server; the waits run out saying which; Wine runs with a
-# fixed address layout.
+# saying why, never marked unless whole, kept when a build is missing or the
+# display went away; a warm-up that fails is tried again in a new Wine
+# server; the waits run out saying which; a prefix another run holds is
+# waited for, neither forgotten nor taken; Wine runs with a fixed address
+# layout.
 
 setup() {
-  root=$(cd "$BATS_TEST_DIRNAME/../.." && pwd)
+  load helpers
   prefix_sh=$root/scripts/wine/prefix.sh
   work=$BATS_TEST_TMPDIR
   export NIREVO_CACHE=$work/cache NIREVO_E2E_STATE=$work/state NIREVO_BUILDS=$work/builds
   export NIREVO_WINE_RUN=$work/run NIREVO_WINESERVER=$work/wineserver NIREVO_WINEPREFIX32=$work/kept
+  unset NIREVO_EMULATED_MACHINE NIREVO_WAIT_SCALE
   mkdir -p "$NIREVO_BUILDS"/mingw-i686 "$NIREVO_BUILDS"/mingw-i686-tests
-  touch "$NIREVO_BUILDS"/mingw-i686/winamp.exe
+  touch "$NIREVO_BUILDS"/mingw-i686/winamp.exe "$NIREVO_BUILDS"/mingw-i686-tests/nirevo_e2e.exe
   # The launcher's stand-in: logs each call; STUB_BOOT says what wineboot
   # leaves (a whole prefix, or system32 with an empty registry),
-  # STUB_WARMUPS how many warm-ups fail before one passes.
+  # STUB_WARMUPS how many warm-ups fail before one passes, STUB_DISPLAY_GOES
+  # that the display goes away at the first warm-up, its state cleared.
   cat >"$work/run" <<'STUB'
 #!/usr/bin/env bash
 shift  # BITS
@@ -31,69 +35,99 @@ case "$1 $2" in
   "reg import")
     printf '"Managed"="N"\n"Version"="win98"\n' >"$NIREVO_PREFIX_DIR/user.reg"
     [ "$STUB_BOOT" != whole ] || echo '"ServicesPipeTimeout"=dword:000927c0' >"$NIREVO_PREFIX_DIR/system.reg" ;;
-  *) failed=$(grep -c -- --warm-up "$NIREVO_E2E_STATE/../calls")
+  *) if [ -n "${STUB_DISPLAY_GOES:-}" ]; then
+       kill "$(cat "$NIREVO_E2E_STATE/xvfb")"
+       rm -f "$NIREVO_E2E_STATE/xvfb"
+     fi
+     failed=$(grep -c -- --warm-up "$NIREVO_E2E_STATE/../calls")
      [ "$failed" -gt "${STUB_WARMUPS:-0}" ] || { echo "no window: a stand-in"; exit 1; }
      echo "warm-up: the player's window came after 0.1 s" ;;
 esac
 STUB
-  printf '#!/bin/sh\necho "wineserver $*" >>"$NIREVO_E2E_STATE/../calls"\n' >"$work/wineserver"
+  # The Wine server's stand-in; STUB_SERVER=hang: a boot that never ends.
+  cat >"$work/wineserver" <<'STUB'
+#!/usr/bin/env bash
+echo "wineserver $*" >>"$NIREVO_E2E_STATE/../calls"
+[ "$1 ${STUB_SERVER:-}" != "-w hang" ] || exec sleep 600
+STUB
   chmod +x "$work/run" "$work/wineserver"
   mkdir -p "$NIREVO_E2E_STATE"
 }
 
 # prefix FUNCTION ARGUMENT...: runs a function of prefix.sh, as `run` does.
 prefix() { run bash -c 'source "$1"; shift; "$@"' _ "$prefix_sh" "$@"; }
-calls() { grep -c -- "$1" "$work/calls"; }
+calls() { grep -c -- "$1" "$work/calls" || true; }
+# A whole 32-bit prefix, made and marked.
+made() { STUB_BOOT=whole prefix prepare 32; assert_success; assert_file_exists "$work/kept/.nirevo-recipe"; }
 
 @test "a prefix is judged by what it holds, not by wineboot's status" {
   STUB_BOOT=whole prefix make_prefix 32 "$work/made"
-  [ "$status" = 0 ]
-  [ -s "$work/made/.nirevo-system" ]
+  assert_success
+  assert_file_not_empty "$work/made/.nirevo-system"
 }
 
 @test "a prefix left with an empty registry is refused and made once more" {
   STUB_BOOT=empty prefix prepare 32
-  [ "$status" = 1 ]
-  [[ $output == *"lacks a whole system.reg"* ]]
-  [[ $output == *"once more"* ]]
-  [ "$(calls 'wineboot --init')" = 2 ]
-  [ ! -e "$work/kept/.nirevo-recipe" ]
+  assert_failure 1
+  assert_output --partial "lacks a whole system.reg"
+  assert_output --partial "once more"
+  assert_equal "$(calls 'wineboot --init')" 2
+  assert_file_not_exists "$work/kept/.nirevo-recipe"
+}
+
+@test "a 64-bit prefix without its 32-bit half is not whole" {
+  mkdir -p "$work/p64/drive_c/windows/system32"
+  touch "$work/p64/drive_c/windows/system32/kernel32.dll"
+  prefix prefix_lacks "$work/p64" 64
+  assert_output --partial 'syswow64\kernel32.dll'
 }
 
 @test "a kept prefix that is not whole is made anew, saying why" {
-  STUB_BOOT=whole prefix prepare 32
-  [ "$status" = 0 ] && [[ $output == *"made in"* ]]
+  made
+  assert_output --partial "made in"
   rm "$work/kept/drive_c/windows/system32/psapi.dll"
   STUB_BOOT=whole prefix prepare 32
-  [[ $output == *"made anew: it lacks its system's files as made (changed or missing: system32/psapi.dll)"* ]]
-  [ -f "$work/kept/drive_c/windows/system32/psapi.dll" ]
+  assert_output --partial "made anew: it lacks its system's files as made (changed or missing: system32/psapi.dll)"
+  assert_file_exists "$work/kept/drive_c/windows/system32/psapi.dll"
   : >"$work/kept/system.reg"
   STUB_BOOT=whole prefix prepare 32
-  [[ $output == *"made anew: it lacks a whole system.reg"* ]]
+  assert_output --partial "made anew: it lacks a whole system.reg"
   STUB_BOOT=whole prefix prepare 32
-  [ "$status" = 0 ] && [[ $output == *": kept" ]]
+  assert_success
+  assert_output --regexp ": kept$"
   echo other >"$work/kept/.nirevo-recipe"
   STUB_BOOT=whole prefix prepare 32
-  [[ $output == *"made anew: it was made by another Wine or recipe"* ]]
+  assert_output --partial "made anew: it was made by another Wine or recipe"
 }
 
 @test "a prefix whose copy to where it is kept failed is never marked" {
   mkdir -p "$work/made"
   run bash -c 'source "$1"; cp() { mkdir -p "$3" && echo cut >"$3/part"; return 1; }
                keep_prefix "$2/made" "$2/keeping" recipe' _ "$prefix_sh" "$work"
-  [ ! -e "$work/keeping/.nirevo-recipe" ]
-  [[ $output == *"could not be kept in $work/keeping"* ]]
+  assert_file_not_exists "$work/keeping/.nirevo-recipe"
+  assert_output --partial "could not be kept in $work/keeping"
+}
+
+@test "a boot that outlives its bound is said, left to it, and not marked" {
+  STUB_BOOT=whole STUB_SERVER=hang NIREVO_WAIT_SCALE=0.01 prefix prepare 32
+  assert_failure
+  assert_output --partial "waited for the boot of $work/kept to end (its Wine server to exit): gave up after"
+  assert_output --partial "a wait ran out, the boot may still run"
+  assert_equal "$(calls 'wineboot --init')" 1
+  assert_file_not_exists "$work/kept/.nirevo-recipe"
 }
 
 @test "in the emulated machine a prefix is made in memory, kept whole, and copied back with its large files linked" {
   export NIREVO_EMULATED_MACHINE=1
-  working=$(bash "$prefix_sh" working 32)
-  [ "$working" = /tmp/nirevo-prefixes/kept ]
+  run bash "$prefix_sh" working 32
+  assert_output /tmp/nirevo-prefixes/kept
   # A working copy of this test's own, where the function looks for it.
   prefix_in() { run bash -c 'source "$1"; working_prefixes=$2; shift 2; "$@"' _ "$prefix_sh" "$work/memory" "$@"; }
   STUB_BOOT=whole prefix_in prepare 32
-  [ "$status" = 0 ] && [[ $output == *"made in"* ]]
-  [ -f "$work/kept/.nirevo-recipe" ] && grep -q Services "$work/kept/system.reg"
+  assert_success
+  assert_output --partial "made in"
+  assert_file_exists "$work/kept/.nirevo-recipe"
+  assert_file_contains "$work/kept/system.reg" Services
   windows=$work/kept/drive_c/windows
   head -c 70000 /dev/zero >"$windows/system32/large.dll"
   echo small >"$windows/small.ini"
@@ -101,76 +135,131 @@ calls() { grep -c -- "$1" "$work/calls"; }
   system=$(bash -c 'source "$1"; system_files "$2"' _ "$prefix_sh" "$work/kept")
   echo "$system" >"$work/kept/.nirevo-system"
   STUB_BOOT=whole prefix_in prepare 32
-  [ "$status" = 0 ] && [[ $output == *"kept, copied to"* ]]
+  assert_success
+  assert_output --partial "kept, copied to"
   copy=$work/memory/kept
-  [ "$(readlink "$copy/drive_c/windows/system32/large.dll")" = "$work/kept/./drive_c/windows/system32/large.dll" ]
-  [ -f "$copy/drive_c/windows/small.ini" ] && [ ! -L "$copy/drive_c/windows/small.ini" ]
-  [ -f "$copy/system.reg" ] && [ ! -L "$copy/system.reg" ]
-  [ "$(readlink -f "$copy/dosdevices/c:")" = "$copy/drive_c" ]
+  assert_equal "$(readlink "$copy/drive_c/windows/system32/large.dll")" \
+    "$work/kept/./drive_c/windows/system32/large.dll"
+  assert_file_exists "$copy/drive_c/windows/small.ini"
+  assert_link_not_exists "$copy/drive_c/windows/small.ini"
+  assert_file_exists "$copy/system.reg"
+  assert_link_not_exists "$copy/system.reg"
+  assert_equal "$(readlink -f "$copy/dosdevices/c:")" "$copy/drive_c"
 }
 
 @test "a warm-up that fails is tried again in a new Wine server, up to three times" {
   mkdir -p "$work/kept"
   STUB_WARMUPS=2 prefix ready 32
-  [ "$status" = 0 ]
-  [[ $output == *"at try 2; trying once more in a new Wine server"* ]]
-  [ "$(calls --warm-up)" = 3 ]
+  assert_success
+  assert_output --partial "at try 2; trying once more in a new Wine server"
+  assert_equal "$(calls --warm-up)" 3
   # Each try in a server of its own: the old one ended before it.
-  [ "$(awk '/--warm-up/ && ended { fresh++ } /--warm-up/ { ended = 0 }
-           /^wineserver -k/ { ended = 1 } END { print fresh + 0 }' "$work/calls")" = 3 ]
+  assert_equal "$(awk '/--warm-up/ && ended { fresh++ } /--warm-up/ { ended = 0 }
+                      /^wineserver -k/ { ended = 1 } END { print fresh + 0 }' "$work/calls")" 3
 }
 
-@test "a prefix whose first player never starts is not kept" {
-  mkdir -p "$work/kept" && touch "$work/kept/.nirevo-recipe"
-  STUB_WARMUPS=3 prefix ready 32
-  [ "$status" = 1 ]
-  [ ! -e "$work/kept/.nirevo-recipe" ]
+@test "a prefix whose first player never starts is not kept, and the set-up's status says so through its log" {
+  made
+  STUB_WARMUPS=3 run bash "$prefix_sh" setup 32
+  assert_failure
+  assert_file_not_exists "$work/kept/.nirevo-recipe"
+  assert_file_exists "$root/build/wine-logs/setup-kept.log"
 }
 
-@test "a warm-up whose display went away leaves the prefix as it is" {
+@test "a warm-up whose display went away leaves the prefix as it is, though the display's state was cleared" {
   mkdir -p "$work/kept" && touch "$work/kept/.nirevo-recipe"
-  sleep 0 &
+  sleep 600 &
   echo $! >"$NIREVO_E2E_STATE/xvfb"
-  wait
-  STUB_WARMUPS=3 prefix ready 32
-  [ "$status" = 2 ]
-  [[ $output == *"the display went away"* ]]
-  [ -e "$work/kept/.nirevo-recipe" ]
+  STUB_DISPLAY_GOES=1 STUB_WARMUPS=3 prefix ready 32
+  assert_failure 2
+  assert_output --partial "the display went away"
+  assert_equal "$(calls --warm-up)" 1
+  assert_file_exists "$work/kept/.nirevo-recipe"
+}
+
+@test "a missing build is named, and the kept prefix kept" {
+  made
+  rm "$NIREVO_BUILDS/mingw-i686-tests/nirevo_e2e.exe"
+  run bash "$prefix_sh" setup 32
+  assert_failure
+  assert_output --partial "$NIREVO_BUILDS/mingw-i686-tests/nirevo_e2e.exe"
+  assert_file_exists "$work/kept/.nirevo-recipe"
+  assert_equal "$(calls --warm-up)" 0
+  rm "$NIREVO_BUILDS/mingw-i686/winamp.exe"
+  run bash "$prefix_sh" prepare 32
+  assert_failure
+  assert_output --partial "$NIREVO_BUILDS/mingw-i686/winamp.exe"
+  assert_file_exists "$work/kept/.nirevo-recipe"
 }
 
 @test "a warm-up that ended with its line written has come; one that ended without it has not" {
   echo "warm-up: the player's window came after 0.1 s" >"$work/came.log"
   : >"$work/silent.log"
   run bash -c 'source "$1"; sleep 0 & ended=$!; wait; await_warm_up "$2" "$ended"' _ "$prefix_sh" "$work/came.log"
-  [ "$status" = 0 ]
+  assert_success
   run bash -c 'source "$1"; sleep 0 & ended=$!; wait; await_warm_up "$2" "$ended"' _ "$prefix_sh" "$work/silent.log"
-  [ "$status" = 1 ]
+  assert_failure
 }
 
-@test "a wait runs out at its bound times the scale, saying which wait" {
+@test "a wait runs out at its bound times the scale, saying which wait, and a command deaf to its end is killed" {
   NIREVO_WAIT_SCALE=0.05 prefix bounded kProgramEnds "a sleeper" sleep 600
-  [ "$status" = 124 ]
-  [[ $output == "waited for a sleeper: gave up after "[0-9]*" s (bound 3 s)" ]]
+  assert_failure 124
+  assert_output --regexp '^waited for a sleeper: gave up after [0-9]+ s \(bound 3 s\)$'
+  NIREVO_WAIT_SCALE=0.05 prefix bounded kProgramEnds "a deaf sleeper" bash -c 'trap "" TERM; exec sleep 600'
+  assert_failure 124
+  assert_output --partial "waited for a deaf sleeper: gave up after"
 }
 
-@test "a prefix another run holds is waited for, saying so, and let go when that run ends" {
+@test "a prefix another run holds is waited for, saying so, and let go when that run ends or its clean-up" {
   lock=$work/kept.lock
   # The holder is a CTest run of its own: the keeper holds the lock until
   # the run (the keeper's parent's parent here: bash, then prefix.sh) ends.
   bash -c 'bash "$1" setup 32 >/dev/null 2>&1; sleep 2' _ "$prefix_sh" &
   holder=$!
   run timeout 120 bash -c 'until ! flock -n "$1" true; do sleep 0.1; done' _ "$lock"
-  [ "$status" = 0 ]
+  assert_success
   prefix take 32
-  [ "$status" = 0 ]
-  [[ $output == *"note: another run holds the prefix $work/kept; waiting for it"* ]]
+  assert_success
+  assert_output --partial "note: another run holds the prefix $work/kept; waiting for it"
   wait "$holder" || true
+  # Taken by a run that lives on (this test), and let go at its clean-up.
+  STUB_BOOT=whole bash "$prefix_sh" setup 32 >/dev/null 2>&1
+  run flock -n "$lock" true
+  assert_failure
+  bash "$prefix_sh" cleanup 32
+  run timeout 120 bash -c 'until flock -n "$1" true; do sleep 0.1; done' _ "$lock"
+  assert_success
+}
+
+@test "a prefix of another recipe is forgotten only here, and only when no run holds it" {
+  mkdir -p "$NIREVO_CACHE"/{prefix32-aaaa,prefix32-bbbb,prefix64only-cccc,prefix32-mine}
+  exec {held}>"$NIREVO_CACHE/prefix32-aaaa.lock"
+  flock "$held"
+  NIREVO_EMULATED_MACHINE=1 prefix forget_other_recipes "$NIREVO_CACHE/prefix32-mine"
+  assert_dir_exists "$NIREVO_CACHE/prefix32-bbbb"
+  prefix forget_other_recipes "$NIREVO_CACHE/prefix32-mine"
+  assert_dir_exists "$NIREVO_CACHE/prefix32-aaaa"
+  assert_dir_not_exists "$NIREVO_CACHE/prefix32-bbbb"
+  assert_dir_not_exists "$NIREVO_CACHE/prefix64only-cccc"
+  assert_dir_exists "$NIREVO_CACHE/prefix32-mine"
+  exec {held}>&-
 }
 
 @test "Wine runs with its address layout fixed, for every program it starts" {
   run env NIREVO_WINE_LOADER=/bin/sh NIREVO_PREFIX_DIR="$work/kept" DISPLAY=:99 \
     "$root/scripts/wine/run.sh" 64 -c 'cat /proc/self/personality'
-  [ "$status" = 0 ]
-  [[ $output =~ ^[0-9a-f]{8}$ ]]
+  assert_success
+  assert_output --regexp '^[0-9a-f]{8}$'
   (( 0x$output & 0x0040000 ))
+}
+
+@test "Wine's programs get the wait scale as the scripts read it, and a scale they cannot read stops them" {
+  run env NIREVO_WINE_LOADER=/bin/sh NIREVO_PREFIX_DIR="$work/kept" DISPLAY=:99 NIREVO_EMULATED_MACHINE=1 \
+    "$root/scripts/wine/run.sh" 64 -c 'echo "$NIREVO_WAIT_SCALE"'
+  assert_output 3
+  run env NIREVO_WINE_LOADER=/bin/sh NIREVO_PREFIX_DIR="$work/kept" DISPLAY=:99 NIREVO_WAIT_SCALE=2x \
+    "$root/scripts/wine/run.sh" 64 -c 'echo ran'
+  assert_failure 2
+  assert_output --partial 'NIREVO_WAIT_SCALE="2x" is not a number'
+  refute_output --partial ran
 }

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# The end-to-end lines under Wine, the same way on every machine: configures
+# their CTest list (preset e2e) and runs `ctest --preset e2e` with the
+# arguments given, where 32-bit code runs (scripts/with-32bit.sh: here, or
+# inside the emulated machine, booted once). The Windows presets build what
+# the lines run.
+#   e2e.sh [--timeout SECONDS] [CTEST_ARGUMENT...]
+# For example: scripts/e2e.sh -L frozen, or one line by its whole name,
+# scripts/e2e.sh -R '^suite: 32-bit host, shipped 32-bit DLL, 32-bit player, NT with PSAPI, Japanese user$'
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bound=()
+if [ "${1:-}" = --timeout ]; then bound=(--timeout "$2"); shift 2; fi
+mkdir -p build
+# shellcheck disable=SC2016 # the arguments of bash -c
+exec scripts/with-32bit.sh "${bound[@]}" bash -c '
+  if ! cmake --preset e2e >build/e2e-configure.log 2>&1; then
+    cat build/e2e-configure.log
+    echo "e2e: configuring the lines failed, as said above"
+    exit 1
+  fi
+  exec ctest --preset e2e "$@"' _ "$@"
