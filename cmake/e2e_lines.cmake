@@ -49,19 +49,19 @@ math(EXPR line_timeout "${kLineRuns}")
 
 # Fixtures: the display, then each prefix made or judged, kept and readied
 # (its Wine server, the desktop, a first player).
-add_test(NAME "e2e: display" COMMAND ${wine}/display.sh start)
-add_test(NAME "e2e: display ends" COMMAND ${wine}/display.sh stop)
-set_tests_properties("e2e: display" PROPERTIES FIXTURES_SETUP display
+add_test(NAME "e2e: the display starts" COMMAND ${wine}/display.sh start)
+add_test(NAME "e2e: the display ends" COMMAND ${wine}/display.sh stop)
+set_tests_properties("e2e: the display starts" PROPERTIES FIXTURES_SETUP display
                      TIMEOUT ${display_timeout} LABELS fixture)
-set_tests_properties("e2e: display ends" PROPERTIES FIXTURES_CLEANUP display
+set_tests_properties("e2e: the display ends" PROPERTIES FIXTURES_CLEANUP display
                      TIMEOUT ${cleanup_timeout} LABELS fixture)
 foreach(bits 32 64)
-  add_test(NAME "e2e: ${bits}-bit prefix" COMMAND ${wine}/prefix.sh setup ${bits})
-  add_test(NAME "e2e: ${bits}-bit prefix ends" COMMAND ${wine}/prefix.sh cleanup ${bits})
-  set_tests_properties("e2e: ${bits}-bit prefix" PROPERTIES
+  add_test(NAME "e2e: the ${bits}-bit prefix is readied" COMMAND ${wine}/prefix.sh setup ${bits})
+  add_test(NAME "e2e: the ${bits}-bit prefix is let go" COMMAND ${wine}/prefix.sh cleanup ${bits})
+  set_tests_properties("e2e: the ${bits}-bit prefix is readied" PROPERTIES
                        FIXTURES_SETUP prefix${bits} FIXTURES_REQUIRED display
                        RESOURCE_LOCK prefix${bits} TIMEOUT ${prefix_timeout} LABELS fixture)
-  set_tests_properties("e2e: ${bits}-bit prefix ends" PROPERTIES
+  set_tests_properties("e2e: the ${bits}-bit prefix is let go" PROPERTIES
                        FIXTURES_CLEANUP prefix${bits} FIXTURES_REQUIRED display
                        RESOURCE_LOCK prefix${bits} TIMEOUT ${cleanup_timeout} LABELS fixture)
 endforeach()
@@ -87,8 +87,11 @@ endfunction()
 # What the lines run: the shipped DLL, saori-call and nirevo-check from the
 # 32-bit build (byte for byte what the release zip holds), the 32-bit test
 # host, and the 64-bit builds.
+# The Windows form of a path on this machine (drive Z: is the root), as
+# scripts/wine/layout.sh makes it.
 function(nirevo_windows_path path out)
-  string(REPLACE "/" "\\" windows "Z:${path}")
+  execute_process(COMMAND bash -c "source \"$1\"; windows_path \"$2\"" _ ${wine}/layout.sh ${path}
+                  OUTPUT_VARIABLE windows COMMAND_ERROR_IS_FATAL ANY)
   set(${out} "${windows}" PARENT_SCOPE)
 endfunction()
 nirevo_windows_path(${builds}/mingw-i686/nirevo.dll shipped)
@@ -97,7 +100,9 @@ nirevo_windows_path(${builds}/mingw-i686 shipped_tools)
 nirevo_windows_path(${builds}/mingw-x86_64-plain/nirevo.dll plain_64)
 set(host_32 ${builds}/mingw-i686-tests)
 set(host_64 ${builds}/mingw-x86_64)
-set(player_x86 "--player=C:\\Program Files (x86)\\Winamp\\winamp.exe")
+execute_process(COMMAND ${wine}/layout.sh player_x86 OUTPUT_VARIABLE player_x86
+                OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+set(player_x86 "--player=${player_x86}")
 # Each NT configuration runs its suite on one line and its frozen-player
 # tests on another; titles above 4 GiB need a 64-bit player; a request too
 # long to hold, a 32-bit module; the Windows 98 tests only under the
@@ -178,11 +183,11 @@ nirevo_e2e_line("harness: a line whose test fails is red" PREFIX 64 TESTS 1
   ARGS --gtest_filter=LineVerdict.DISABLED_Fails --gtest_also_run_disabled_tests)
 set(red_twins
     "harness: a line that runs one test fewer than it declares is red"
-    "line failed: 2 tests declared; 1 ran: 1 passed, 0 skipped, 0 failed\\."
+    "line failed: 2 tests declared, 1 ran: 1 passed, 0 skipped, 0 failed\\."
     "harness: a line whose test is skipped is red"
-    "line failed: 1 tests declared; 1 ran: 0 passed, 1 skipped, 0 failed\\."
+    "line failed: 1 tests declared, 1 ran: 0 passed, 1 skipped, 0 failed\\."
     "harness: a line whose test fails is red"
-    "line failed: 1 tests declared; 1 ran: 0 passed, 0 skipped, 1 failed\\.")
+    "line failed: 1 tests declared, 1 ran: 0 passed, 0 skipped, 1 failed\\.")
 while(red_twins)
   list(POP_FRONT red_twins twin reason)
   set_tests_properties("${twin}" PROPERTIES PASS_REGULAR_EXPRESSION "${reason}"

@@ -78,9 +78,9 @@ int LineVerdict(int result, int expected_tests) {
     return 0;
   }
   if (expected_tests < 0) {
-    std::printf("line failed: no --expect-tests=N declares its tests; %d ran.\n", ran);
+    std::printf("line failed: no --expect-tests=N declares its tests, %d ran.\n", ran);
   } else {
-    std::printf("line failed: %d tests declared; %d ran: %d passed, %d skipped, %d failed.\n",
+    std::printf("line failed: %d tests declared, %d ran: %d passed, %d skipped, %d failed.\n",
                 expected_tests, ran, passed, skipped, failed);
   }
   return 1;

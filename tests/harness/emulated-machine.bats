@@ -1,34 +1,70 @@
 #!/usr/bin/env bats
-# shellcheck disable=SC1091 # the project's own scripts, checked on their own
+# shellcheck disable=SC1091,SC2016 # the project's own scripts, checked on their own; code for bash -c
 # The failure paths of the emulated machine (scripts/emulated-machine/) that
-# no passing run reaches, where the tests use it (the kernel runs no 32-bit
-# code): its exit status is its command's, never a stale or missing one; and
-# what it boots is judged whole each time and made anew, saying so, when it
-# was made of another guest-init.sh or cut short, while the kernel is kept.
+# no passing run reaches, on every machine, since any may run the lines in
+# it: its exit status is its command's, never a stale or missing one; QEMU
+# ends with the run that started it, however that run ends; and what it
+# boots is judged whole each time and made anew, saying so, when it was
+# made of another guest-init.sh or cut short, while the kernel is kept.
 
 setup_file() {
-  root=$(cd "$BATS_TEST_DIRNAME/../.." && pwd)
-  export root
-  "$root/scripts/runs-32bit.sh" && skip "this machine's kernel runs 32-bit code: the tests use no emulated machine"
+  # shellcheck source=SCRIPTDIR/helpers.bash
+  source "$BATS_TEST_DIRNAME/helpers.bash"
   # The kernel and initramfs every clone shares, prepared once.
   source "$root/scripts/nirevo-cache.sh"
   "$root/scripts/emulated-machine/prepare.sh" "$NIREVO_CACHE/emulated-machine" >&3 2>&1
 }
 
-@test "the guest's exit status is its command's" {
-  run "$root/scripts/emulated-machine/run.sh" --timeout 600 bash -c 'exit 3'
-  [ "$status" = 3 ]
+setup() {
+  # shellcheck source=SCRIPTDIR/helpers.bash
+  source "$BATS_TEST_DIRNAME/helpers.bash"
+  source "$root/scripts/nirevo-cache.sh"
 }
 
-@test "a guest that powers off without reporting is status 125, said as such, though a run before it left a status" {
+@test "the guest's exit status is its command's" {
+  run "$root/scripts/emulated-machine/run.sh" --timeout 600 bash -c 'exit 3'
+  assert_failure 3
+}
+
+@test "a guest that powers off without reporting is status 125, said as such" {
   run "$root/scripts/emulated-machine/run.sh" --timeout 600 bash -c 'echo o >/proc/sysrq-trigger; sleep 600'
-  [ "$status" = 125 ]
-  [[ $output == *"the guest ended without reporting an exit status"* ]]
+  assert_failure 125
+  assert_output --partial "the guest ended without reporting an exit status"
+}
+
+# A tree of the emulated machine's scripts whose QEMU is a stand-in that
+# says its pid and sleeps, and whose kernel and initramfs need no making.
+stand_in_tree() {
+  tree=$BATS_TEST_TMPDIR/tree
+  mkdir -p "$tree/scripts/emulated-machine" "$tree/scripts/wine" "$tree/tests/e2e" "$tree/bin"
+  cp "$root/scripts/emulated-machine/run.sh" "$tree/scripts/emulated-machine/"
+  cp "$root/scripts/nirevo-cache.sh" "$tree/scripts/"
+  cp "$root/scripts/wine/waits.sh" "$tree/scripts/wine/"
+  cp "$root/tests/e2e/waits.txt" "$tree/tests/e2e/"
+  printf '#!/bin/sh\nexit 0\n' >"$tree/scripts/emulated-machine/prepare.sh"
+  printf '#!/bin/sh\necho $$ >"%s"\nexec sleep 600\n' "$tree/qemu.pid" >"$tree/bin/qemu-system-x86_64"
+  chmod +x "$tree/scripts/emulated-machine/prepare.sh" "$tree/bin/qemu-system-x86_64"
+}
+
+@test "QEMU ends when the run that started it is killed outright" {
+  stand_in_tree
+  # The run: a process that starts the machine and is then killed with
+  # SIGKILL, which leaves its children running.
+  PATH=$tree/bin:$PATH NIREVO_CACHE=$BATS_TEST_TMPDIR/cache setsid bash -c \
+    '"$1" --timeout 600 true; sleep 600' _ "$tree/scripts/emulated-machine/run.sh" \
+    </dev/null >/dev/null 2>&1 3>&- &
+  the_run=$!
+  run timeout 120 bash -c 'until [ -s "$1" ]; do sleep 0.1; done' _ "$tree/qemu.pid"
+  assert_success
+  qemu=$(cat "$tree/qemu.pid")
+  kill -KILL "$the_run"
+  run timeout 120 bash -c 'while kill -0 "$1" 2>/dev/null; do sleep 0.2; done' _ "$qemu"
+  kill -KILL "$qemu" 2>/dev/null || true
+  assert_success
 }
 
 # A copy of the emulated machine's scripts and of what it boots, to change.
 copy() {
-  source "$root/scripts/nirevo-cache.sh"
   cp -a "$root/scripts/emulated-machine" "$BATS_TEST_TMPDIR/scripts"
   box=$BATS_TEST_TMPDIR/box
   mkdir -p "$box"
@@ -39,26 +75,28 @@ copy() {
   copy
   echo '# changed' >>"$BATS_TEST_TMPDIR/scripts/guest-init.sh"
   run "$BATS_TEST_TMPDIR/scripts/prepare.sh" "$box"
-  [ "$status" = 0 ]
-  [[ $output == *"making the initramfs anew"* ]]
-  [[ $output != *"fetching"* ]]
+  assert_success
+  assert_output --partial "making the initramfs anew"
+  refute_output --partial "fetching"
   cpio_init=$(cd "$BATS_TEST_TMPDIR" && busybox cpio -i --to-stdout init <"$box/initramfs.img" 2>/dev/null)
-  [ "$cpio_init" = "$(cat "$BATS_TEST_TMPDIR/scripts/guest-init.sh")" ]
+  assert_equal "$cpio_init" "$(cat "$BATS_TEST_TMPDIR/scripts/guest-init.sh")"
   run "$BATS_TEST_TMPDIR/scripts/prepare.sh" "$box"
-  [ "$status" = 0 ] && [ -z "$output" ]
+  assert_success
+  assert_output ""
 }
 
 @test "an initramfs cut short is made anew" {
   copy
   head -c 1000 "$NIREVO_CACHE/emulated-machine/initramfs.img" >"$box/initramfs.img"
   run "$BATS_TEST_TMPDIR/scripts/prepare.sh" "$box"
-  [ "$status" = 0 ]
-  [[ $output == *"making the initramfs anew"* ]]
-  [ "$(stat -c %s "$box/initramfs.img")" -gt 1000 ]
+  assert_success
+  assert_output --partial "making the initramfs anew"
+  (( $(stat -c %s "$box/initramfs.img") > 1000 ))
 }
 
 @test "a whole kernel and initramfs are not made again" {
   copy
   run "$BATS_TEST_TMPDIR/scripts/prepare.sh" "$box"
-  [ "$status" = 0 ] && [ -z "$output" ]
+  assert_success
+  assert_output ""
 }

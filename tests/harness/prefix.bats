@@ -10,7 +10,8 @@
 # layout.
 
 setup() {
-  load helpers
+  # shellcheck source=SCRIPTDIR/helpers.bash
+  source "$BATS_TEST_DIRNAME/helpers.bash"
   prefix_sh=$root/scripts/wine/prefix.sh
   work=$BATS_TEST_TMPDIR
   export NIREVO_CACHE=$work/cache NIREVO_E2E_STATE=$work/state NIREVO_BUILDS=$work/builds

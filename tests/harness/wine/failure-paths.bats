@@ -6,17 +6,24 @@
 # Run by CTest (cmake/e2e_lines.cmake) with the display and the 64-bit
 # prefix as its fixtures.
 
-setup_file() {
-  root=$(cd "$BATS_TEST_DIRNAME/../../.." && pwd)
-  export root program=$root/build/mingw-x86_64/nirevo_e2e.exe
-  export players='C:\Program Files\Winamp\winamp.exe'
+setup() {
+  # shellcheck source=SCRIPTDIR/../helpers.bash
+  source "$BATS_TEST_DIRNAME/../helpers.bash"
+  # shellcheck source=SCRIPTDIR/../../../scripts/wine/layout.sh
+  source "$root/scripts/wine/layout.sh"
+  program=$(e2e_program 64)
+}
+
+# What a test started in a prefix of its own ends with it, passed or not.
+teardown() {
+  [ -z "${copy:-}" ] || WINEPREFIX=$copy /usr/lib/wine/wineserver -k 2>/dev/null || true
 }
 
 run_e2e() { "$root/scripts/wine/run.sh" 64 "$program" "$@" 2>&1 | tr -d '\r'; }
 
 @test "each test that needs a player stops at a player that exits at once, with that one explanation" {
   json=$BATS_TEST_TMPDIR/stops.json
-  windows_json=Z:${json//\//\\}
+  windows_json=$(windows_path "$json")
   NIREVO_STANDIN_START='exit' run_e2e --windows=nt --gtest_filter='-Windows98.*' \
     --gtest_output="json:$windows_json" >"$BATS_TEST_TMPDIR/said" || true
   run python3 - "$json" <<'PY'
@@ -42,20 +49,21 @@ for name in ("ModuleTest.FrozenPlayerIsRefusedUntilItAnswersAgain",
 print("\n".join(went_on))
 sys.exit(1 if went_on else 0)
 PY
-  [ "$status" = 0 ] || { cat "$BATS_TEST_TMPDIR/said"; false; }
+  [ "$status" = 0 ] || cat "$BATS_TEST_TMPDIR/said"
+  assert_success
 }
 
 @test "the warm-up stops at a player that exits at once" {
   run env NIREVO_STANDIN_START=exit "$root/scripts/wine/run.sh" 64 "$program" --warm-up
-  [ "$status" = 1 ]
-  [[ $output == *"warm-up: $players ended without a window (exit code 3) after "* ]]
+  assert_failure 1
+  assert_output --partial "warm-up: $player ended without a window (exit code 3) after "
 }
 
 @test "the warm-up gives up on a player that shows no window, at its bound times the scale" {
   bound=$(NIREVO_WAIT_SCALE=0.05 "$root/scripts/wine/waits.sh" kProgramStarts)
   run env NIREVO_WAIT_SCALE=0.05 NIREVO_STANDIN_START=no-window "$root/scripts/wine/run.sh" 64 "$program" --warm-up
-  [ "$status" = 1 ]
-  [[ $output == *"warm-up: no window from $players: waited for the program to start and show its window: gave up after "*" s (bound $bound s)"* ]]
+  assert_failure 1
+  assert_output --regexp "warm-up: no window from .*: waited for the program to start and show its window: gave up after [0-9]+ s \\(bound $bound s\\)"
 }
 
 @test "the warm-up refuses a desktop made before its process was up" {
@@ -64,12 +72,15 @@ PY
   copy=$BATS_TEST_TMPDIR/prefix
   bash -c 'source "$1"; copy_prefix "$(working 64)" "$2"' _ "$root/scripts/wine/prefix.sh" "$copy"
   export NIREVO_PREFIX_DIR=$copy
-  NIREVO_STANDIN_START=no-window WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;explorer.exe=d" \
-    "$root/scripts/wine/run.sh" 64 "$players" >"$BATS_TEST_TMPDIR/on-desktop.log" 2>&1 &
-  timeout 600 bash -c 'until grep -q "on the desktop" "$1"; do sleep 0.2; done' _ "$BATS_TEST_TMPDIR/on-desktop.log" ||
-    { echo "waited for the player that shows no window to be on the desktop: gave up after 600 s"; false; }
+  # In the background without bats's descriptor 3, which would keep bats
+  # waiting for it; the teardown ends it with the copy's Wine server.
+  NIREVO_STANDIN_START=no-window WINEDLLOVERRIDES="$wine_dll_overrides;explorer.exe=d" \
+    "$root/scripts/wine/run.sh" 64 "$player" >"$BATS_TEST_TMPDIR/on-desktop.log" 2>&1 3>&- &
+  bound=$("$root/scripts/wine/waits.sh" kProgramStarts)
+  run timeout "$bound" bash -c 'until grep -q "on the desktop" "$1"; do sleep 0.2; done' _ "$BATS_TEST_TMPDIR/on-desktop.log"
+  [ "$status" = 0 ] || echo "waited for the player that shows no window to be on the desktop: gave up after $bound s"
+  assert_success
   run "$root/scripts/wine/run.sh" 64 "$program" --warm-up
-  WINEPREFIX=$copy /usr/lib/wine/wineserver -k 2>/dev/null || true
-  [ "$status" = 1 ]
-  [[ $output == *"warm-up: the desktop has no display driver"* ]]
+  assert_failure 1
+  assert_output --partial "warm-up: the desktop has no display driver"
 }

@@ -1,0 +1,88 @@
+#!/usr/bin/env python3
+"""Checks the end-to-end lines as CTest declares them (ctest --show-only=json-v1
+on standard input), against the bounds of scripts/wine/waits.sh: every line
+needs its prefix's fixture and lock, none a prefix set-up of another kind;
+each CTest time-out outlasts the bounds of the script it runs; a line is
+judged by its program's exit status and its declared count, and a red twin
+only by its reason's words; every name is taken as written by `ctest -R`.
+Prints each fault found and exits 1 when there is one.
+   declarations.py ROOT < tests.json"""
+import json
+import re
+import subprocess
+import sys
+
+root = sys.argv[1]
+tests = json.load(sys.stdin)["tests"]
+faults = []
+
+
+def wait(name):
+    return int(subprocess.run([f"{root}/scripts/wine/waits.sh", name], check=True,
+                              capture_output=True, text=True).stdout)
+
+
+def properties(test):
+    return {p["name"]: p["value"] for p in test.get("properties", [])}
+
+
+by_name = {t["name"]: (t, properties(t)) for t in tests}
+lines = {name: (t, p) for name, (t, p) in by_name.items() if t["command"][0].endswith("/scripts/wine/run.sh")}
+
+# The fixtures: the display and both prefixes, the same on every machine.
+setups = {fixture: name for name, (_, p) in by_name.items() for fixture in p.get("FIXTURES_SETUP", [])}
+cleanups = {fixture for _, p in by_name.values() for fixture in p.get("FIXTURES_CLEANUP", [])}
+if set(setups) != {"display", "prefix32", "prefix64"} or cleanups != set(setups):
+    faults.append(f"fixtures set up {sorted(setups)} and cleaned up {sorted(cleanups)}, "
+                  "not the display and both prefixes")
+making = wait("kMakePrefix") + wait("kBootEnds") + wait("kPrefixSettings") + wait("kServerEnds")
+bounds = {"display": wait("kLockWait") + wait("kDisplayStarts"),
+          "prefix32": wait("kLockWait") + 2 * making + 3 * (wait("kServerEnds") + wait("kFirstPlayer")),
+          "prefix64": wait("kLockWait") + 2 * making + 3 * (wait("kServerEnds") + wait("kFirstPlayer"))}
+for fixture, name in setups.items():
+    test, p = by_name[name]
+    if p.get("TIMEOUT", 0) <= bounds.get(fixture, 0):
+        faults.append(f"{name}: time-out {p.get('TIMEOUT')} s, not above its script's bounds "
+                      f"({bounds.get(fixture)} s)")
+    bits = fixture[len("prefix"):] if fixture.startswith("prefix") else ""
+    if bits and (test["command"][-2:] != ["setup", bits] or p.get("RESOURCE_LOCK") != [fixture]
+                 or p.get("FIXTURES_REQUIRED") != ["display"]):
+        faults.append(f"{name}: not the set-up of the {bits}-bit prefix, under its lock, after the display")
+
+if not lines:
+    faults.append("no line is declared")
+for name, (test, p) in lines.items():
+    command = test["command"]
+    bits, program, arguments = command[1], command[2], command[3:]
+    prefix = f"prefix{bits}"
+    if not {"display", prefix} <= set(p.get("FIXTURES_REQUIRED", [])):
+        faults.append(f"{name}: does not require the display and the fixture {prefix}")
+    if p.get("RESOURCE_LOCK") != [prefix]:
+        faults.append(f"{name}: locks {p.get('RESOURCE_LOCK')}, not {prefix}")
+    if p.get("TIMEOUT") != wait("kLineRuns"):
+        faults.append(f"{name}: time-out {p.get('TIMEOUT')} s, not the line's bound kLineRuns")
+    counts = [a for a in arguments if a.startswith("--expect-tests=")]
+    if len(counts) != 1 or not re.fullmatch(r"--expect-tests=[1-9][0-9]*", counts[0]):
+        faults.append(f"{name}: declares its tests as {counts}, not one --expect-tests=N")
+    needs_32bit = bits == "32" or "mingw-i686" in program or any("(x86)" in a for a in arguments)
+    labels = p.get("LABELS", [])
+    if needs_32bit != ("32bit" in labels) or "e2e" not in labels:
+        faults.append(f"{name}: labels {labels}, yet it {'runs' if needs_32bit else 'runs no'} 32-bit code")
+    twin = name.startswith("harness: ") and name.endswith(" is red")
+    if twin:
+        if (not all(r.startswith("line failed: ") for r in p.get("PASS_REGULAR_EXPRESSION", [None]))
+                or p.get("FAIL_REGULAR_EXPRESSION") != ["line passed"] or p.get("WILL_FAIL")):
+            faults.append(f"{name}: a red twin that is green for other reasons than its own")
+    elif any(k in p for k in ("PASS_REGULAR_EXPRESSION", "FAIL_REGULAR_EXPRESSION", "WILL_FAIL",
+                              "SKIP_RETURN_CODE", "SKIP_REGULAR_EXPRESSION")):
+        faults.append(f"{name}: judged by more than its program's exit status")
+
+for name in by_name:
+    if re.search(r"[][\\^$.|?*+(){}]", name):
+        faults.append(f"{name}: holds a character that ctest -R reads otherwise")
+    others = [other for other in by_name if other != name and name in other]
+    if others:
+        faults.append(f"{name}: ctest -R with this name selects {others} too")
+
+print("\n".join(faults))
+sys.exit(1 if faults else 0)

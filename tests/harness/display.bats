@@ -1,0 +1,34 @@
+#!/usr/bin/env bats
+# shellcheck disable=SC2016 # code for bash -c takes its values as arguments
+# One run at a time in a clone (scripts/wine/display.sh): a second run's
+# display waits for the first run to end, saying so, and leaves the first
+# run's display up meanwhile.
+
+setup() {
+  # shellcheck source=SCRIPTDIR/helpers.bash
+  source "$BATS_TEST_DIRNAME/helpers.bash"
+  export NIREVO_E2E_STATE=$BATS_TEST_TMPDIR/state
+  display=$root/scripts/wine/display.sh
+}
+
+teardown() {
+  "$display" stop >/dev/null 2>&1 || true
+}
+
+@test "a second run in the same clone waits for the first, saying so, and leaves its display up" {
+  # The first run: a process that starts the display and lives a while.
+  bash -c '"$1" start >/dev/null; sleep 6' _ "$display" </dev/null >/dev/null 2>&1 3>&- &
+  run timeout 120 bash -c 'until [ -s "$1/display" ]; do sleep 0.1; done' _ "$NIREVO_E2E_STATE"
+  assert_success
+  first=$(cat "$NIREVO_E2E_STATE/xvfb")
+  bash -c '"$1" start; echo "status $?"' _ "$display" </dev/null >"$BATS_TEST_TMPDIR/second.log" 2>&1 3>&- &
+  second=$!
+  run timeout 120 bash -c 'until grep -q "^note: " "$1"; do sleep 0.1; done' _ "$BATS_TEST_TMPDIR/second.log"
+  assert_success
+  kill -0 "$first"  # still up while the second waits
+  wait "$second"
+  run cat "$BATS_TEST_TMPDIR/second.log"
+  assert_line --index 0 --partial "note: another run holds this clone's end-to-end run (its display and prefixes); waiting for it"
+  assert_line --regexp '^display :[0-9]+$'
+  assert_line "status 0"
+}

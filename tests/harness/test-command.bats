@@ -1,0 +1,70 @@
+#!/usr/bin/env bats
+# shellcheck disable=SC2016 # code for bash -c takes its values as arguments
+# The test command's own verdict and its one branch by kernel: a failed
+# part turns the run red, naming it, and a part's failure shows what failed
+# (scripts/parts.sh); where the kernel runs no 32-bit code a command runs
+# in the emulated machine holding both kept prefixes, and here otherwise
+# (scripts/with-32bit.sh).
+
+setup() {
+  # shellcheck source=SCRIPTDIR/helpers.bash
+  source "$BATS_TEST_DIRNAME/helpers.bash"
+}
+
+# parts SCRIPT: runs SCRIPT in a shell that sources scripts/parts.sh.
+parts() { run bash -c 'set -euo pipefail; source "$1"; eval "$2"' _ "$root/scripts/parts.sh" "$1"; }
+
+@test "a run is green only when no part failed, and a failed part is named" {
+  parts 'part one; true; part two; verdict'
+  assert_success
+  assert_output --partial "== two"
+  assert_output --partial "-- all: "
+  parts 'part one; false || failed "the first part"; part two; true; verdict'
+  assert_failure
+  assert_output --partial "failed: the first part; see what it said above"
+  assert_output --partial "== two"
+}
+
+@test "a quiet step that fails shows all it printed and says what failed" {
+  parts 'quietly "$BATS_TEST_TMPDIR/step.log" "the build" bash -c "echo compiling; echo error: no such file >&2; exit 1"'
+  assert_failure
+  assert_output --partial "compiling"
+  assert_output --partial "error: no such file"
+  assert_output --partial "the build failed, as said above (also in $BATS_TEST_TMPDIR/step.log)"
+  parts 'quietly "$BATS_TEST_TMPDIR/step.log" "the build" echo compiling'
+  assert_success
+  assert_output ""
+}
+
+# A tree with with-32bit.sh, whose kernel check and emulated machine are
+# stand-ins: the machine says its command, and whether the kept prefixes
+# were held while it ran.
+stand_in_tree() {
+  tree=$BATS_TEST_TMPDIR/tree
+  mkdir -p "$tree/scripts/emulated-machine" "$tree/tests/e2e"
+  cp -a "$root/scripts/with-32bit.sh" "$root/scripts/nirevo-cache.sh" "$root/scripts/wine" "$tree/scripts/"
+  cp "$root/tests/e2e/waits.txt" "$tree/tests/e2e/"
+  printf '#!/bin/sh\nexit "$STUB_RUNS_32BIT"\n' >"$tree/scripts/runs-32bit.sh"
+  cat >"$tree/scripts/emulated-machine/run.sh" <<'STUB'
+#!/usr/bin/env bash
+for lock in "$NIREVO_CACHE"/prefix32-*.lock "$NIREVO_CACHE"/prefix64-*.lock; do
+  flock -n "$lock" true && echo "not held: $lock"
+done
+echo "in the emulated machine: $*"
+STUB
+  chmod +x "$tree/scripts/runs-32bit.sh" "$tree/scripts/emulated-machine/run.sh"
+  export NIREVO_CACHE=$BATS_TEST_TMPDIR/cache
+}
+
+@test "a command runs here where the kernel runs 32-bit code, else in the emulated machine with both prefixes held" {
+  stand_in_tree
+  STUB_RUNS_32BIT=0 run "$tree/scripts/with-32bit.sh" --timeout 60 echo here
+  assert_success
+  assert_output here
+  STUB_RUNS_32BIT=1 run "$tree/scripts/with-32bit.sh" --timeout 60 echo here
+  assert_success
+  assert_output --partial "in the emulated machine: --timeout 60 echo here"
+  refute_output --partial "not held"
+  assert_file_exists "$NIREVO_CACHE"/prefix32-*.lock
+  assert_file_exists "$NIREVO_CACHE"/prefix64-*.lock
+}
