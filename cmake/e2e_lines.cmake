@@ -100,8 +100,13 @@ nirevo_windows_path(${builds}/mingw-i686 shipped_tools)
 nirevo_windows_path(${builds}/mingw-x86_64-plain/nirevo.dll plain_64)
 set(host_32 ${builds}/mingw-i686-tests)
 set(host_64 ${builds}/mingw-x86_64)
-execute_process(COMMAND ${wine}/layout.sh player_x86 OUTPUT_VARIABLE player_x86
-                OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+# What scripts/wine/layout.sh says once: the 32-bit player's path beside
+# the 64-bit host, and the copy of the program that a prefix reports as
+# Windows 98.
+foreach(name player_x86 win98_copy)
+  execute_process(COMMAND ${wine}/layout.sh ${name} OUTPUT_VARIABLE ${name}
+                  OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+endforeach()
 set(player_x86 "--player=${player_x86}")
 # Each NT configuration runs its suite on one line and its frozen-player
 # tests on another; titles above 4 GiB need a 64-bit player; a request too
@@ -137,7 +142,7 @@ nirevo_e2e_line("frozen player: ${host32}, NT with PSAPI, Japanese user"
   --module=${shipped} --plain-dll=${shipped_plain} --tools=${shipped_tools} ${frozen})
 nirevo_e2e_line("window search: ${host32}, Windows 98 with Toolhelp, English user" PREFIX 32 TESTS 9
   LABELS 32bit win98
-  PROGRAM ${host_32}/nirevo_e2e_win98.exe ARGS --module=${shipped} --tools=${shipped_tools} ${toolhelp})
+  PROGRAM ${host_32}/${win98_copy} ARGS --module=${shipped} --tools=${shipped_tools} ${toolhelp})
 
 set(player32 "64-bit host, 64-bit DLL, 32-bit player in Program Files x86")
 nirevo_e2e_line("suite: ${player32}, NT with PSAPI, English user" PREFIX 64 TESTS 22 LABELS 32bit
@@ -155,7 +160,7 @@ nirevo_e2e_line("frozen player: ${player64}, NT with PSAPI, English user"
   PROGRAM ${host_64}/nirevo_e2e.exe ARGS --plain-dll=${plain_64} ${frozen})
 nirevo_e2e_line("window search: ${player64}, Windows 98 with Toolhelp, English user" PREFIX 64 TESTS 9
   LABELS win98
-  PROGRAM ${host_64}/nirevo_e2e_win98.exe ARGS ${toolhelp})
+  PROGRAM ${host_64}/${win98_copy} ARGS ${toolhelp})
 
 # The failure paths of the end-to-end program that no passing line reaches
 # (tests/harness/wine/), in the 64-bit prefix.
@@ -170,16 +175,16 @@ set_tests_properties("harness: the end-to-end program's failure paths under Wine
 # that declares the one test it is, and red, for the reason each names, as
 # a line that declares two, as one whose test is skipped (no --plain-dll),
 # and as one whose test fails. Each red twin passes only on its own
-# reason's words.
-set(plain_names PROGRAM ${host_64}/nirevo_e2e.exe ARGS --windows=nt --gtest_filter=PlainNames.*)
-nirevo_e2e_line("harness: a line that runs the tests it declares is green" PREFIX 64 TESTS 1
-  LABELS harness ${plain_names} --plain-dll=${plain_64})
-nirevo_e2e_line("harness: a line that runs one test fewer than it declares is red" PREFIX 64 TESTS 2
-  LABELS harness ${plain_names} --plain-dll=${plain_64})
-nirevo_e2e_line("harness: a line whose test is skipped is red" PREFIX 64 TESTS 1
-  LABELS harness ${plain_names})
-nirevo_e2e_line("harness: a line whose test fails is red" PREFIX 64 TESTS 1
-  LABELS harness PROGRAM ${host_64}/nirevo_e2e.exe
+# reason's words. In the 32-bit prefix, whose own lines end first.
+set(plain_names PROGRAM ${host_32}/nirevo_e2e.exe ARGS --windows=nt --gtest_filter=PlainNames.*)
+nirevo_e2e_line("harness: a line that runs the tests it declares is green" PREFIX 32 TESTS 1
+  LABELS harness 32bit ${plain_names} --plain-dll=${shipped_plain})
+nirevo_e2e_line("harness: a line that runs one test fewer than it declares is red" PREFIX 32 TESTS 2
+  LABELS harness 32bit ${plain_names} --plain-dll=${shipped_plain})
+nirevo_e2e_line("harness: a line whose test is skipped is red" PREFIX 32 TESTS 1
+  LABELS harness 32bit ${plain_names})
+nirevo_e2e_line("harness: a line whose test fails is red" PREFIX 32 TESTS 1
+  LABELS harness 32bit PROGRAM ${host_32}/nirevo_e2e.exe
   ARGS --gtest_filter=LineVerdict.DISABLED_Fails --gtest_also_run_disabled_tests)
 set(red_twins
     "harness: a line that runs one test fewer than it declares is red"

@@ -85,10 +85,12 @@ if(NIREVO_TESTS)
                  tests/e2e/waits.cc tests/e2e/desktop.cc tests/e2e/line_verdict_test.cc)
   target_include_directories(nirevo_e2e PRIVATE src tools/standin_player ${CMAKE_CURRENT_BINARY_DIR})
   # The copy that the prefixes report as Windows 98 (its name is in their
-  # registry).
+  # registry), as scripts/wine/layout.sh names it.
+  execute_process(COMMAND ${CMAKE_SOURCE_DIR}/scripts/wine/layout.sh win98_copy
+                  OUTPUT_VARIABLE win98_copy OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
   add_custom_command(TARGET nirevo_e2e POST_BUILD
                      COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:nirevo_e2e>
-                             $<TARGET_FILE_DIR:nirevo_e2e>/nirevo_e2e_win98.exe)
+                             $<TARGET_FILE_DIR:nirevo_e2e>/${win98_copy})
   target_link_libraries(nirevo_e2e PRIVATE saori_host gtest)
   if(CMAKE_SIZEOF_VOID_P EQUAL 4)
     # Room for a request of 1 GiB, as a host whose image says it handles
