@@ -163,13 +163,13 @@ nirevo_e2e_line("window search: ${player64}, Windows 98 with Toolhelp, English u
   PROGRAM ${host_64}/${win98_copy} ARGS ${toolhelp})
 
 # The failure paths of the end-to-end program that no passing line reaches
-# (tests/harness/wine/), in the 64-bit prefix.
+# (tests/harness/wine/), in the 32-bit prefix, whose own lines end first.
 add_test(NAME "harness: the end-to-end program's failure paths under Wine"
          COMMAND bats ${CMAKE_SOURCE_DIR}/tests/harness/wine/failure-paths.bats)
 math(EXPR harness_timeout "${kLineRuns} + 3 * ${kProgramStarts}")
 set_tests_properties("harness: the end-to-end program's failure paths under Wine" PROPERTIES
-                     FIXTURES_REQUIRED "display;prefix64" RESOURCE_LOCK prefix64
-                     TIMEOUT ${harness_timeout} LABELS harness)
+                     FIXTURES_REQUIRED "display;prefix32" RESOURCE_LOCK prefix32
+                     TIMEOUT ${harness_timeout} LABELS "harness;32bit")
 
 # A line's verdict holds: the same program and test are green as a line
 # that declares the one test it is, and red, for the reason each names, as

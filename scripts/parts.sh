@@ -1,6 +1,18 @@
 # shellcheck shell=bash
-# Sourced by the test command: its parts, each timed and said, and its
-# verdict, green only when every part is.
+# Sourced by the test command (with scripts/nirevo-cache.sh): one run at a
+# time in a clone, its parts, each timed and said, and its verdict, green
+# only when every part is.
+
+# one_run_per_clone: waits, saying so, while another run of the test
+# command holds this clone (its builds and its end-to-end state are the
+# clone's), and holds it for this one until it ends.
+one_run_per_clone() {
+  local wait
+  wait=$(scripts/wine/waits.sh kLockWait)
+  mkdir -p build
+  exec {clone_lock}>build/test-command.lock
+  take_lock "$clone_lock" "$wait" "this clone's test command" 2>&1
+}
 
 # part NAME: starts the part NAME, saying how long the one before took.
 part() {

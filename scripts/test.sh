@@ -6,8 +6,11 @@
 # machine; green only when every part is.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=SCRIPTDIR/nirevo-cache.sh
+source scripts/nirevo-cache.sh
 # shellcheck source=SCRIPTDIR/parts.sh
 source scripts/parts.sh
+one_run_per_clone
 # CI gives the whole command 90 minutes; the emulated machine's time-out is
 # cut from this deadline.
 deadline=${NIREVO_DEADLINE:-$(($(date +%s) + 85 * 60))}

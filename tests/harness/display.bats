@@ -17,7 +17,7 @@ teardown() {
 
 @test "a second run in the same clone waits for the first, saying so, and leaves its display up" {
   # The first run: a process that starts the display and lives a while.
-  bash -c '"$1" start >/dev/null; sleep 6' _ "$display" </dev/null >/dev/null 2>&1 3>&- &
+  bash -c '"$1" start >/dev/null; sleep 3' _ "$display" </dev/null >/dev/null 2>&1 3>&- &
   run timeout 120 bash -c 'until [ -s "$1/display" ]; do sleep 0.1; done' _ "$NIREVO_E2E_STATE"
   assert_success
   first=$(cat "$NIREVO_E2E_STATE/xvfb")

@@ -110,7 +110,9 @@ made() { STUB_BOOT=whole prefix prepare 32; assert_success; assert_file_exists "
 }
 
 @test "a boot that outlives its bound is said, left to it, and not marked" {
-  STUB_BOOT=whole STUB_SERVER=hang NIREVO_WAIT_SCALE=0.01 prefix prepare 32
+  # Every bound a second, from a stand-in of the table's reader.
+  printf '#!/bin/sh\necho 1\n' >"$work/waits" && chmod +x "$work/waits"
+  STUB_BOOT=whole STUB_SERVER=hang run bash -c 'source "$1"; waits=$2; prepare 32' _ "$prefix_sh" "$work/waits"
   assert_failure
   assert_output --partial "waited for the boot of $work/kept to end (its Wine server to exit): gave up after"
   assert_output --partial "a wait ran out, the boot may still run"
@@ -203,10 +205,10 @@ made() { STUB_BOOT=whole prefix prepare 32; assert_success; assert_file_exists "
 }
 
 @test "a wait runs out at its bound times the scale, saying which wait, and a command deaf to its end is killed" {
-  NIREVO_WAIT_SCALE=0.05 prefix bounded kProgramEnds "a sleeper" sleep 600
+  NIREVO_WAIT_SCALE=0.02 prefix bounded kProgramEnds "a sleeper" sleep 600
   assert_failure 124
-  assert_output --regexp '^waited for a sleeper: gave up after [0-9]+ s \(bound 3 s\)$'
-  NIREVO_WAIT_SCALE=0.05 prefix bounded kProgramEnds "a deaf sleeper" bash -c 'trap "" TERM; exec sleep 600'
+  assert_output --regexp '^waited for a sleeper: gave up after [0-9]+ s \(bound 1 s\)$'
+  NIREVO_WAIT_SCALE=0.02 prefix bounded kProgramEnds "a deaf sleeper" bash -c 'trap "" TERM; exec sleep 600'
   assert_failure 124
   assert_output --partial "waited for a deaf sleeper: gave up after"
 }

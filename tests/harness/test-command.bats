@@ -11,8 +11,16 @@ setup() {
   source "$BATS_TEST_DIRNAME/helpers.bash"
 }
 
-# parts SCRIPT: runs SCRIPT in a shell that sources scripts/parts.sh.
-parts() { run bash -c 'set -euo pipefail; source "$1"; eval "$2"' _ "$root/scripts/parts.sh" "$1"; }
+# parts SCRIPT: runs SCRIPT in a shell that sources scripts/parts.sh, in
+# a clone of its own (a folder with the scripts and the table of waits).
+parts() {
+  clone=$BATS_TEST_TMPDIR/clone
+  mkdir -p "$clone/tests/e2e"
+  cp -a "$root/scripts" "$clone/"
+  cp "$root/tests/e2e/waits.txt" "$clone/tests/e2e/"
+  run bash -c 'set -euo pipefail; cd "$1"; source scripts/nirevo-cache.sh; source scripts/parts.sh; eval "$2"' \
+    _ "$clone" "$1"
+}
 
 @test "a run is green only when no part failed, and a failed part is named" {
   parts 'part one; true; part two; verdict'
@@ -23,6 +31,19 @@ parts() { run bash -c 'set -euo pipefail; source "$1"; eval "$2"' _ "$root/scrip
   assert_failure
   assert_output --partial "failed: the first part; see what it said above"
   assert_output --partial "== two"
+}
+
+@test "a second run in the same clone waits for the first, saying so" {
+  parts 'one_run_per_clone; echo first'
+  assert_success
+  bash -c 'cd "$1" && source scripts/nirevo-cache.sh && source scripts/parts.sh && one_run_per_clone && sleep 3' \
+    _ "$clone" </dev/null >/dev/null 2>&1 3>&- &
+  run timeout 120 bash -c 'until ! flock -n "$1" true; do sleep 0.1; done' _ "$clone/build/test-command.lock"
+  assert_success
+  parts 'one_run_per_clone; echo second'
+  assert_success
+  assert_line --index 0 "note: another run holds this clone's test command; waiting for it (at most 3600 s)"
+  assert_line --index 1 second
 }
 
 @test "a quiet step that fails shows all it printed and says what failed" {

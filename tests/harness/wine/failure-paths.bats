@@ -1,9 +1,9 @@
 #!/usr/bin/env bats
 # shellcheck disable=SC2016 # code for bash -c takes its values as arguments
 # The failure paths of the end-to-end program that no passing line reaches,
-# fed for real under Wine in the 64-bit prefix: a player that exits at once
+# fed for real under Wine in the 32-bit prefix, by the 32-bit host: a player that exits at once
 # or never shows a window, and a desktop made before its process was up.
-# Run by CTest (cmake/e2e_lines.cmake) with the display and the 64-bit
+# Run by CTest (cmake/e2e_lines.cmake) with the display and the 32-bit
 # prefix as its fixtures.
 
 setup() {
@@ -11,7 +11,7 @@ setup() {
   source "$BATS_TEST_DIRNAME/../helpers.bash"
   # shellcheck source=SCRIPTDIR/../../../scripts/wine/layout.sh
   source "$root/scripts/wine/layout.sh"
-  program=$(e2e_program 64)
+  program=$(e2e_program 32)
 }
 
 # What a test started in a prefix of its own ends with it, passed or not.
@@ -19,7 +19,11 @@ teardown() {
   [ -z "${copy:-}" ] || WINEPREFIX=$copy /usr/lib/wine/wineserver -k 2>/dev/null || true
 }
 
-run_e2e() { "$root/scripts/wine/run.sh" 64 "$program" "$@" 2>&1 | tr -d '\r'; }
+# The 32-bit host with the shipped DLL and tools, as the lines run it.
+run_e2e() {
+  "$root/scripts/wine/run.sh" 32 "$program" --module="$(windows_path "$root/build/mingw-i686/nirevo.dll")" \
+    --tools="$(windows_path "$root/build/mingw-i686")" "$@" 2>&1 | tr -d '\r'
+}
 
 @test "each test that needs a player stops at a player that exits at once, with that one explanation" {
   json=$BATS_TEST_TMPDIR/stops.json
@@ -54,14 +58,14 @@ PY
 }
 
 @test "the warm-up stops at a player that exits at once" {
-  run env NIREVO_STANDIN_START=exit "$root/scripts/wine/run.sh" 64 "$program" --warm-up
+  run env NIREVO_STANDIN_START=exit "$root/scripts/wine/run.sh" 32 "$program" --warm-up
   assert_failure 1
   assert_output --partial "warm-up: $player ended without a window (exit code 3) after "
 }
 
 @test "the warm-up gives up on a player that shows no window, at its bound times the scale" {
   bound=$(NIREVO_WAIT_SCALE=0.05 "$root/scripts/wine/waits.sh" kProgramStarts)
-  run env NIREVO_WAIT_SCALE=0.05 NIREVO_STANDIN_START=no-window "$root/scripts/wine/run.sh" 64 "$program" --warm-up
+  run env NIREVO_WAIT_SCALE=0.05 NIREVO_STANDIN_START=no-window "$root/scripts/wine/run.sh" 32 "$program" --warm-up
   assert_failure 1
   assert_output --regexp "warm-up: no window from .*: waited for the program to start and show its window: gave up after [0-9]+ s \\(bound $bound s\\)"
 }
@@ -70,17 +74,17 @@ PY
   # In a copy of the prefix, with a Wine server of its own: a player that
   # shows no window is on the desktop while explorer is kept from starting.
   copy=$BATS_TEST_TMPDIR/prefix
-  bash -c 'source "$1"; copy_prefix "$(working 64)" "$2"' _ "$root/scripts/wine/prefix.sh" "$copy"
+  bash -c 'source "$1"; copy_prefix "$(working 32)" "$2"' _ "$root/scripts/wine/prefix.sh" "$copy"
   export NIREVO_PREFIX_DIR=$copy
   # In the background without bats's descriptor 3, which would keep bats
   # waiting for it; the teardown ends it with the copy's Wine server.
   NIREVO_STANDIN_START=no-window WINEDLLOVERRIDES="$wine_dll_overrides;explorer.exe=d" \
-    "$root/scripts/wine/run.sh" 64 "$player" >"$BATS_TEST_TMPDIR/on-desktop.log" 2>&1 3>&- &
+    "$root/scripts/wine/run.sh" 32 "$player" >"$BATS_TEST_TMPDIR/on-desktop.log" 2>&1 3>&- &
   bound=$("$root/scripts/wine/waits.sh" kProgramStarts)
   run timeout "$bound" bash -c 'until grep -q "on the desktop" "$1"; do sleep 0.2; done' _ "$BATS_TEST_TMPDIR/on-desktop.log"
   [ "$status" = 0 ] || echo "waited for the player that shows no window to be on the desktop: gave up after $bound s"
   assert_success
-  run "$root/scripts/wine/run.sh" 64 "$program" --warm-up
+  run "$root/scripts/wine/run.sh" 32 "$program" --warm-up
   assert_failure 1
   assert_output --partial "warm-up: the desktop has no display driver"
 }
