@@ -45,10 +45,13 @@ interrupted() {
 trap 'interrupted INT' INT
 trap 'interrupted TERM' TERM
 
-# The processes this run stands on, each with its start time (so that a pid
-# used again is told apart). A watcher ends this script, and with it QEMU,
-# once any of them has ended: a process killed outright leaves its children
-# running, and QEMU would keep the prefixes it holds until its time-out.
+# The processes this run stands on, from its caller up to the leader of its
+# process group (the job a shell started, which an interrupt or a kill is
+# aimed at), each with its start time, so that a pid used again is told
+# apart. A watcher ends this script, and with it QEMU, once any of them has
+# ended: a process killed outright leaves its children running, and QEMU
+# would keep the prefixes it holds until its time-out. What started the
+# job (a shell, nohup) is not watched.
 start_time() {
   local stat fields
   stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
@@ -59,7 +62,8 @@ ancestry=()
 pid=$PPID
 while [ "$pid" -gt 1 ] && started=$(start_time "$pid"); do
   ancestry+=("$pid:$started")
-  pid=$(awk '{ sub(/.*\) /, ""); print $2 }' "/proc/$pid/stat") || break
+  [ "$(ps -o pgid= -p "$pid" | tr -d ' ')" != "$pid" ] || break
+  pid=$(ps -o ppid= -p "$pid" | tr -d ' ') || break
 done
 # shellcheck disable=SC2317 # run in the background below
 watch_ancestry() {

@@ -63,6 +63,21 @@ stand_in_tree() {
   assert_success
 }
 
+@test "QEMU stays while its run lives, though what started the run has ended" {
+  stand_in_tree
+  # The starter starts the run as a job of its own, and ends.
+  PATH=$tree/bin:$PATH NIREVO_CACHE=$BATS_TEST_TMPDIR/cache bash -c \
+    'setsid bash -c "\"\$1\" --timeout 600 true" _ "$1" </dev/null >/dev/null 2>&1 & exit 0' \
+    _ "$tree/scripts/emulated-machine/run.sh" 3>&-
+  run timeout 120 bash -c 'until [ -s "$1" ]; do sleep 0.1; done' _ "$tree/qemu.pid"
+  assert_success
+  qemu=$(cat "$tree/qemu.pid")
+  sleep 3  # the watcher looks every second
+  run kill -0 "$qemu"
+  kill -KILL "$qemu" 2>/dev/null || true
+  assert_success
+}
+
 # A copy of the emulated machine's scripts and of what it boots, to change.
 copy() {
   cp -a "$root/scripts/emulated-machine" "$BATS_TEST_TMPDIR/scripts"
