@@ -56,6 +56,9 @@ class OutOfMemoryTest : public ::testing::TestWithParam<OomCase> {
  protected:
   OutOfMemoryTest() {
     platform::WindowHandle window = desktop.AddPlayer();
+    // A title too long for the search's first room: memory may run out
+    // while the search reads it whole, too.
+    desktop.window(window).title = "1. " + std::string(300, 'x') + " - Winamp";
     std::vector<std::string> titles;
     for (int i = 0; i < 12; ++i) titles.push_back("Title number " + std::to_string(i));
     desktop.player(window).SetPlaylist(desktop.process(test::kPlayerProcessId), titles);

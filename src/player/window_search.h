@@ -6,7 +6,6 @@
 #define NIREVO_PLAYER_WINDOW_SEARCH_H_
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "platform/platform.h"
@@ -42,9 +41,7 @@ struct TPlayerSearch {
   platform::WindowHandle hwnd;  // the last window that passed every test
   char text[32];                // zero-terminated search text
   SearchObserver* observer;     // null on the module's own searches
-  std::string title;            // the window's title, room kept from window to window
-  std::string path;             // its process's image path, the same
-  bool out_of_memory = false;   // a title or path found no memory: no answer holds
+  bool out_of_memory;           // a title or path found no memory: no answer holds
 };
 
 // Enumerates every top-level window; answers the last one that qualifies, or

@@ -48,6 +48,7 @@ std::size_t CopiedLength(const std::string& text, std::size_t capacity) {
   const auto lead = [](unsigned char byte) {
     return (byte >= 0x81 && byte <= 0x9f) || (byte >= 0xe0 && byte <= 0xfc);
   };
+  if (text.size() < capacity) return text.size();  // all of it fits
   std::size_t length = 0;
   while (length < text.size()) {
     const std::size_t next = std::min(length + (lead(text[length]) ? 2 : 1), text.size());
