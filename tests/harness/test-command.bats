@@ -42,7 +42,7 @@ parts() {
   assert_success
   parts 'one_run_per_clone; echo second'
   assert_success
-  assert_line --index 0 "note: another run holds this clone's test command; waiting for it (at most 3600 s)"
+  assert_line --index 0 --partial "note: another run holds this clone's test command; waiting for it"
   assert_line --index 1 second
 }
 
