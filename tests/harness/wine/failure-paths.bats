@@ -64,8 +64,8 @@ PY
 }
 
 @test "the warm-up gives up on a player that shows no window, at its bound times the scale" {
-  bound=$(NIREVO_WAIT_SCALE=0.05 "$root/scripts/wine/waits.sh" kProgramStarts)
-  run env NIREVO_WAIT_SCALE=0.05 NIREVO_STANDIN_START=no-window "$root/scripts/wine/run.sh" 32 "$program" --warm-up
+  bound=$(NIREVO_WAIT_SCALE=0.1 "$root/scripts/wine/waits.sh" kProgramStarts)
+  run env NIREVO_WAIT_SCALE=0.1 NIREVO_STANDIN_START=no-window "$root/scripts/wine/run.sh" 32 "$program" --warm-up
   assert_failure 1
   assert_output --regexp "warm-up: no window from .*: waited for the program to start and show its window: gave up after [0-9]+ s \\(bound $bound s\\)"
 }
