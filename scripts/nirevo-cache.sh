@@ -25,17 +25,29 @@ take_lock() {
   return 1
 }
 
+nirevo_cache_script=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/nirevo-cache.sh
+
+# close_descriptors_but FD: closes every descriptor of this shell above
+# standard error but FD (2: none), so that a process meant to outlive its
+# caller's locks and pipes, or to stay behind for a moment, holds none of
+# them.
+close_descriptors_but() {
+  local open
+  for open in "/proc/$BASHPID/fd/"*; do
+    open=${open##*/}
+    [ "$open" -le 2 ] || [ "$open" = "$1" ] || eval "exec $open>&-"
+  done 2>/dev/null
+}
+
 # keep_lock_while PID FD PIDFILE: starts a keeper, in a session of its own,
 # that holds the lock open on FD while the process PID lives and then lets
 # it go; its pid goes to PIDFILE, for whoever lets go sooner (kill -- -PID:
-# the sleep it waits in holds the lock too). It closes every other
-# descriptor, so that no caller's pipe stays open through it.
+# the sleep it waits in holds the lock too). It holds no other descriptor,
+# so that no caller's pipe stays open through it.
 keep_lock_while() {
   # shellcheck disable=SC2016 # the keeper's own variables
-  setsid bash -c 'for open in $(ls "/proc/$$/fd"); do
-                    [ "$open" -le 2 ] || [ "$open" = "$2" ] || eval "exec $open>&-"
-                  done 2>/dev/null
-                  while kill -0 "$1" 2>/dev/null; do sleep 1; done' _ "$1" "$2" \
+  setsid bash -c 'source "$3"; close_descriptors_but "$2"
+                  while kill -0 "$1" 2>/dev/null; do sleep 1; done' _ "$1" "$2" "$nirevo_cache_script" \
     </dev/null >/dev/null 2>&1 &
   echo $! >"$3"
 }

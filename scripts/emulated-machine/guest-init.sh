@@ -65,10 +65,14 @@ mount --move /sys /newroot/sys
 
 # The status is this run's, with the name the host gave it: a status file
 # left by another run, or none, is no answer.
+# The command reads no input: QEMU gets none to pass on, and a program that
+# waited for a key on the console would wait for ever.
 box=$project/build/emulated-machine
-chroot /newroot /bin/bash "$box/command"
+chroot /newroot /bin/bash "$box/command" </dev/null
 status=$?
 echo "$run $status" >"/newroot$box/status"
 sync
 umount "/newroot$project/build" "/newroot$cache"
+# The kernel's own "Power down" is no part of the command's output.
+echo 0 >/newroot/proc/sys/kernel/printk
 poweroff -f

@@ -65,9 +65,12 @@ while [ "$pid" -gt 1 ] && started=$(start_time "$pid"); do
   [ "$(ps -o pgid= -p "$pid" | tr -d ' ')" != "$pid" ] || break
   pid=$(ps -o ppid= -p "$pid" | tr -d ' ') || break
 done
+# It holds none of its caller's descriptors (the prefixes' locks among
+# them), since it may look once more after this script has ended.
 # shellcheck disable=SC2317 # run in the background below
 watch_ancestry() {
   local entry
+  close_descriptors_but 2
   while sleep 1; do
     for entry in "${ancestry[@]}"; do
       [ "$(start_time "${entry%%:*}" || true)" = "${entry#*:}" ] && continue

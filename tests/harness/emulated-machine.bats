@@ -21,9 +21,10 @@ setup() {
   source "$root/scripts/nirevo-cache.sh"
 }
 
-@test "the guest's exit status is its command's" {
-  run "$root/scripts/emulated-machine/run.sh" --timeout 600 bash -c 'exit 3'
+@test "the guest's exit status is its command's, and the command reads no input" {
+  run "$root/scripts/emulated-machine/run.sh" --timeout 600 bash -c 'if read -r line; then exit 4; fi; exit 3'
   assert_failure 3
+  refute_output --partial "Power down"
 }
 
 @test "a guest that powers off without reporting is status 125, said as such" {
@@ -75,6 +76,22 @@ stand_in_tree() {
   sleep 3  # the watcher looks every second
   run kill -0 "$qemu"
   kill -KILL "$qemu" 2>/dev/null || true
+  assert_success
+}
+
+@test "what its caller holds is free the moment the run has ended" {
+  stand_in_tree
+  # A QEMU that reports at once that the run's command succeeded.
+  cat >"$tree/bin/qemu-system-x86_64" <<'STUB'
+#!/usr/bin/env bash
+run=$(printf '%s\n' "$@" | grep -o 'nirevo\.run=[^ ]*')
+echo "${run#nirevo.run=} 0" >"$STUB_BOX/status"
+STUB
+  lock=$BATS_TEST_TMPDIR/held.lock
+  PATH=$tree/bin:$PATH NIREVO_CACHE=$BATS_TEST_TMPDIR/cache STUB_BOX=$tree/build/emulated-machine run bash -c \
+    'exec 7>"$1"; flock 7; "$2" --timeout 60 true' _ "$lock" "$tree/scripts/emulated-machine/run.sh"
+  assert_success
+  run flock -n "$lock" true
   assert_success
 }
 
