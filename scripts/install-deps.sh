@@ -16,6 +16,7 @@ packages=(
   wine64 xvfb xauth                                     # the module driven for real
   python3                                               # checks of the DLLs and the package
   shellcheck bats bats-support bats-assert bats-file    # the harness's own checks
+  parallel                                              # bats's files side by side
   qemu-system-x86 busybox-static                        # the emulated machine
 )
 

@@ -50,7 +50,9 @@ scripts/inspect-dll.sh build/mingw-x86_64-plain/nirevo.dll x86_64 plain
 
 part "the harness's own tests (shellcheck, bats)"
 shellcheck -x scripts/*.sh scripts/*/*.sh tests/harness/*.bats tests/harness/*/*.bats
-bats tests/harness
+# A file's tests in order, the files side by side: most of their time is
+# waiting (a boot, a bound running out), which the others fill.
+bats --jobs 3 --no-parallelize-within-files tests/harness
 
 part "end-to-end under Wine"
 # Every line a CTest test (cmake/e2e_lines.cmake), run where 32-bit code
