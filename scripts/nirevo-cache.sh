@@ -25,7 +25,8 @@ take_lock() {
   return 1
 }
 
-nirevo_cache_script=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/nirevo-cache.sh
+# This file, for a shell started anew to source (the keeper below).
+nirevo_cache_script=$(realpath "${BASH_SOURCE[0]}")
 
 # close_descriptors_but FD: closes every descriptor of this shell above
 # standard error but FD (2: none), so that a process meant to outlive its

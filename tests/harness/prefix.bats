@@ -6,7 +6,8 @@
 # saying why, never marked unless whole, kept when a build is missing or the
 # display went away; a warm-up that fails is tried again in a new Wine
 # server; the waits run out saying which; a prefix another run holds is
-# waited for, neither forgotten nor taken; Wine runs with a fixed address
+# waited for, neither forgotten nor taken, and its keeper holds none of the
+# run's pipes; Wine runs with a fixed address
 # layout.
 
 setup() {
@@ -232,6 +233,16 @@ made() { STUB_BOOT=whole prefix prepare 32; assert_success; assert_file_exists "
   bash "$prefix_sh" cleanup 32
   run timeout 120 bash -c 'until flock -n "$1" true; do sleep 0.1; done' _ "$lock"
   assert_success
+}
+
+@test "a prefix's keeper holds none of its run's pipes" {
+  # Set-up's output also goes to a pipe on another descriptor, as a caller's
+  # may: the reader sees its end as soon as set-up has ended, though the
+  # keeper stays for the run that took the prefix (a keeper that held it
+  # would hold the run too, until the bound of 120 s: status 124).
+  STUB_BOOT=whole run timeout 120 bash -c 'bash "$1" setup 32 5>&1 >/dev/null 2>&1 | cat' _ "$prefix_sh"
+  assert_success
+  assert_file_exists "$work/state/keeper-32"
 }
 
 @test "a prefix of another recipe is forgotten only here, and only when no run holds it" {
