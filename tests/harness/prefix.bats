@@ -7,8 +7,7 @@
 # display went away; a warm-up that fails is tried again in a new Wine
 # server; the waits run out saying which; a prefix another run holds is
 # waited for, neither forgotten nor taken, and its keeper holds none of the
-# run's pipes; Wine runs with a fixed address
-# layout.
+# run's pipes; Wine runs with a fixed address layout.
 
 setup() {
   # shellcheck source=SCRIPTDIR/helpers.bash
