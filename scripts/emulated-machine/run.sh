@@ -98,8 +98,12 @@ exec 8>&-
     case $name in NIREVO_NO_32BIT|NIREVO_E2E_STATE) ;; NIREVO_*|CI|SOURCE_DATE_EPOCH) printf 'export %s=%q\n' "$name" "${!name}" ;; esac
   done
   printf 'cd %q || exit 125\n' "$root"
-  printf '%q ' exec "$@"
-  echo
+  # Its output through a pipe, as to whoever reads this run's: the serial
+  # console is no terminal of the reader's (Wine's console would draw on it
+  # with cursor codes).
+  printf '%q ' "$@"
+  # shellcheck disable=SC2016 # the guest's bash expands it
+  echo '2>&1 | cat; exit "${PIPESTATUS[0]}"'
 } >"$box/command"
 rm -f "$box/status"
 # The guest writes its status with this name; no other run's status counts.

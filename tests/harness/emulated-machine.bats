@@ -21,8 +21,8 @@ setup() {
   source "$root/scripts/nirevo-cache.sh"
 }
 
-@test "the guest's exit status is its command's, and the command reads no input" {
-  run "$root/scripts/emulated-machine/run.sh" --timeout 600 bash -c 'if read -r line; then exit 4; fi; exit 3'
+@test "the guest's exit status is its command's, and the command reads no input and writes to no terminal" {
+  run "$root/scripts/emulated-machine/run.sh" --timeout 600 bash -c 'if read -r line; then exit 4; fi; [ ! -t 1 ] || exit 5; exit 3'
   assert_failure 3
   refute_output --partial "Power down"
 }
