@@ -1,6 +1,16 @@
 # The native build: the module against the C heap and an empty desktop, and
 # the tests that drive it against a simulated desktop.
-add_library(nirevo_module STATIC ${NIREVO_MODULE_SOURCES} src/platform/native_platform.cc)
+add_library(nirevo_module STATIC ${NIREVO_MODULE_SOURCES} src/platform/native_platform.cc
+            src/platform/native_code_pages.cc)
+# Windows' code page tables, which the native platform converts with: the
+# NLS files that Wine ships (scripts/install-deps.sh installs them).
+find_path(NIREVO_NLS_DIRECTORY c_932.nls PATHS /usr/share/wine/nls NO_DEFAULT_PATH)
+if(NOT NIREVO_NLS_DIRECTORY)
+  message(FATAL_ERROR "Windows' code page tables (c_932.nls) not found in /usr/share/wine/nls: "
+                      "run scripts/install-deps.sh")
+endif()
+set_property(SOURCE src/platform/native_code_pages.cc APPEND PROPERTY COMPILE_DEFINITIONS
+             NIREVO_NLS_DIRECTORY="${NIREVO_NLS_DIRECTORY}")
 target_include_directories(nirevo_module PUBLIC src)
 target_link_libraries(nirevo_module PUBLIC nirevo_warnings)
 

@@ -10,6 +10,7 @@ cd "$(dirname "$0")/.."
 
 packages=(
   cmake ninja-build ccache g++ libgtest-dev googletest libbenchmark-dev  # native build, tests, benchmarks
+  libwine                                               # Windows' code page tables, for the native tests
   clang libclang-rt-14-dev                              # the fuzz target
   g++-mingw-w64-i686-win32 g++-mingw-w64-i686-posix     # the Windows builds (posix: test programs)
   g++-mingw-w64-x86-64-posix

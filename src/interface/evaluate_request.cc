@@ -16,6 +16,29 @@ SecurityLevel LevelOf(RequestHeaders& headers) {
   return SecurityLevel::kUnknown;
 }
 
+// The answer is in the character set the request names: UTF-8 when its
+// first "Charset" says so, in any letter case, as engines that keep their
+// text in UTF-8 ask; Shift_JIS otherwise, as every SAORI host reads.
+struct AnswerCharset {
+  std::string_view name;
+  std::uint32_t code_page;
+};
+constexpr AnswerCharset kShiftJis{"Shift_JIS", platform::kCodePageShiftJis};
+constexpr AnswerCharset kUtf8{"UTF-8", platform::kCodePageUtf8};
+
+AnswerCharset CharsetOf(const RequestHeaders& headers) {
+  auto first = headers.lower_bound("Charset");  // the earliest of equal names
+  if (first == headers.end() || first->first != "Charset") return kShiftJis;
+  const std::string& value = first->second;
+  if (value.size() != kUtf8.name.size()) return kShiftJis;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    const char c = value[i] >= 'a' && value[i] <= 'z' ? static_cast<char>(value[i] - 'a' + 'A')
+                                                      : value[i];
+    if (c != kUtf8.name[i]) return kShiftJis;
+  }
+  return kUtf8;
+}
+
 std::string_view StatusText(int status) {
   switch (status) {
     case 200: return "200 OK";
@@ -50,22 +73,25 @@ bool CheckSecurityLevel(std::int32_t security_policy, SecurityLevel level) {
 std::string EvaluateRequest(platform::Platform& platform,
                             const TNS_PitaroANI& module,
                             const std::string& method, RequestHeaders& headers) {
+  const AnswerCharset charset = CharsetOf(headers);
   ResponseHeaders response;
   int status = Evaluate(platform, module, method, headers, response);
-  response["Charset"] = "Shift_JIS";
+  response["Charset"] = std::string(charset.name);
   response["Sender"] = "nirevo";
 
   const std::string_view status_text = StatusText(status);
-  std::size_t size = kProtocol.size() + 1 + status_text.size() + 4;
-  for (const auto& [name, value] : response) {
-    if (!value.empty()) size += name.size() + value.size() + 4;
-  }
   std::string text;
-  text.reserve(size);
   text.append(kProtocol).append(" ").append(status_text).append("\r\n");
   for (const auto& [name, value] : response) {
     if (value.empty()) continue;
-    text.append(name).append(": ").append(value).append("\r\n");
+    const std::size_t line = text.size();
+    text.append(name).append(": ");
+    // A title that converts to nothing is left out, as an empty one is.
+    if (value.AppendIn(platform, charset.code_page, text) == 0) {
+      text.resize(line);
+      continue;
+    }
+    text.append("\r\n");
   }
   text.append("\r\n");
   return text;

@@ -8,6 +8,8 @@
 #include <map>
 #include <string>
 
+#include "interface/header_text.h"
+
 namespace nirevo {
 
 // An ordered multimap whose subscript reads the earliest entry with the key,
@@ -26,7 +28,7 @@ class TMMap : public std::multimap<Key, Value> {
 };
 
 using RequestHeaders = TMMap<std::string, std::string>;
-using ResponseHeaders = std::map<std::string, std::string>;
+using ResponseHeaders = std::map<std::string, HeaderText>;
 
 }  // namespace nirevo
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/native_code_pages.h"
 #include "platform/native_platform.h"
 
 namespace nirevo::platform {
@@ -65,6 +66,19 @@ class NativePlatform final : public Platform {
                          std::size_t* bytes_read) override {
     if (bytes_read != nullptr) *bytes_read = 0;
     return false;
+  }
+  // A Japanese Windows, the one most ghost authors use.
+  std::uint32_t GetACP() override { return kCodePageShiftJis; }
+  bool IsDBCSLeadByteEx(std::uint32_t code_page, unsigned char byte) override {
+    return native::IsDBCSLeadByteEx(code_page, byte);
+  }
+  int MultiByteToWideChar(std::uint32_t code_page, const char* text, int count, char16_t* wide,
+                          int capacity) override {
+    return native::MultiByteToWideChar(code_page, text, count, wide, capacity);
+  }
+  int WideCharToMultiByte(std::uint32_t code_page, const char16_t* wide, int count, char* text,
+                          int capacity) override {
+    return native::WideCharToMultiByte(code_page, wide, count, text, capacity);
   }
   FileHandle CreateTextFile(const char* path) override {
     return std::fopen(path, "w");

@@ -42,6 +42,12 @@ inline constexpr std::uint32_t kProcessQueryInformation = 0x0400;
 inline constexpr std::uint32_t kSendNormal = 0x0000;
 inline constexpr std::uint32_t kSendAbortIfHung = 0x0002;
 
+// Code pages: the two character sets an answer is written in, and the
+// ANSI one of a Western Windows.
+inline constexpr std::uint32_t kCodePageShiftJis = 932;
+inline constexpr std::uint32_t kCodePageWestern = 1252;
+inline constexpr std::uint32_t kCodePageUtf8 = 65001;  // CP_UTF8
+
 // CreateToolhelp32Snapshot flag: processes only.
 inline constexpr std::uint32_t kSnapshotProcesses = 0x2;
 
@@ -127,6 +133,20 @@ class Platform {
   virtual bool ReadProcessMemory(KernelHandle process, std::uintptr_t address,
                                  void* buffer, std::size_t bytes,
                                  std::size_t* bytes_read) = 0;
+
+  // Text in the system's code pages, as Windows converts it (flags 0, no
+  // default character given): a character that the target lacks becomes its
+  // best fit or '?', an invalid sequence U+FFFD or the code page's own
+  // default. Both convert exactly `count` units (never -1, so no terminator
+  // is added); with `capacity` 0 they answer the units the result needs,
+  // otherwise the units written; 0 when the conversion failed or did not
+  // fit.
+  virtual std::uint32_t GetACP() = 0;
+  virtual bool IsDBCSLeadByteEx(std::uint32_t code_page, unsigned char byte) = 0;
+  virtual int MultiByteToWideChar(std::uint32_t code_page, const char* text, int count,
+                                  char16_t* wide, int capacity) = 0;
+  virtual int WideCharToMultiByte(std::uint32_t code_page, const char16_t* wide, int count,
+                                  char* text, int capacity) = 0;
 
   // The C runtime's files, in text mode: on Windows every LF is written as
   // CR LF. CreateTextFile creates or truncates `path` and answers null when

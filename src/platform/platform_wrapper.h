@@ -68,6 +68,18 @@ class PlatformWrapper : public Platform {
                          std::size_t bytes, std::size_t* bytes_read) override {
     return target_.ReadProcessMemory(process, address, buffer, bytes, bytes_read);
   }
+  std::uint32_t GetACP() override { return target_.GetACP(); }
+  bool IsDBCSLeadByteEx(std::uint32_t code_page, unsigned char byte) override {
+    return target_.IsDBCSLeadByteEx(code_page, byte);
+  }
+  int MultiByteToWideChar(std::uint32_t code_page, const char* text, int count, char16_t* wide,
+                          int capacity) override {
+    return target_.MultiByteToWideChar(code_page, text, count, wide, capacity);
+  }
+  int WideCharToMultiByte(std::uint32_t code_page, const char16_t* wide, int count, char* text,
+                          int capacity) override {
+    return target_.WideCharToMultiByte(code_page, wide, count, text, capacity);
+  }
   FileHandle CreateTextFile(const char* path) override { return target_.CreateTextFile(path); }
   bool WriteTextFile(FileHandle file, const char* text, std::size_t bytes) override {
     return target_.WriteTextFile(file, text, bytes);

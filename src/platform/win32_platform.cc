@@ -158,6 +158,22 @@ class Win32Platform final : public Platform {
     return ok != FALSE && read == bytes;
   }
 
+  std::uint32_t GetACP() override { return ::GetACP(); }
+  bool IsDBCSLeadByteEx(std::uint32_t code_page, unsigned char byte) override {
+    return ::IsDBCSLeadByteEx(code_page, byte) != FALSE;
+  }
+  int MultiByteToWideChar(std::uint32_t code_page, const char* text, int count, char16_t* wide,
+                          int capacity) override {
+    static_assert(sizeof(char16_t) == sizeof(WCHAR));
+    return ::MultiByteToWideChar(code_page, 0, text, count, reinterpret_cast<LPWSTR>(wide),
+                                 capacity);
+  }
+  int WideCharToMultiByte(std::uint32_t code_page, const char16_t* wide, int count, char* text,
+                          int capacity) override {
+    return ::WideCharToMultiByte(code_page, 0, reinterpret_cast<LPCWCH>(wide), count, text,
+                                 capacity, nullptr, nullptr);
+  }
+
   FileHandle CreateTextFile(const char* path) override { return std::fopen(path, "wt"); }
   bool WriteTextFile(FileHandle file, const char* text, std::size_t bytes) override {
     return std::fwrite(text, 1, bytes, static_cast<std::FILE*>(file)) == bytes;

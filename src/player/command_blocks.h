@@ -21,10 +21,18 @@ struct CommandContext {
 bool RunTransportBlock(CommandContext& context, int* status);
 // "isplaying" … "getvolume": one operation each, "Result", status 200.
 bool RunStatusQueryBlock(CommandContext& context, int* status);
-// "gettitle" without "Argument1", then "getplaylist"; status 200.
+// "gettitle" without "Argument1", "getplaylist", then "gettitlevalue"
+// without "Argument1"; status 200.
 bool RunTitleBlock(CommandContext& context, int* status);
+// Where an entry's title goes: "Result" ("gettitle"), or "Value0" with the
+// entry's position in "Result" ("gettitlevalue").
+enum class TitleHeader { kResult, kValue0 };
+// Reads entry `index`'s title into `header`; nothing when it cannot be
+// read. Status 200.
+int TitleOfEntry(CommandContext& context, std::int32_t index, TitleHeader header);
 // The end of the chain: checks "Argument1" and runs "jumptime", "playtrack",
-// "setvolume" or the numbered "gettitle"; answers the status.
+// "setvolume" or the numbered "gettitle" or "gettitlevalue"; answers the
+// status.
 int RunNumericTail(CommandContext& context);
 
 }  // namespace nirevo::player

@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "player/command_blocks.h"
-#include "player/playlist_title.h"
 #include "player/volume_level.h"
 
 namespace nirevo::player {
@@ -46,13 +45,6 @@ int SetVolume(CommandContext& context, std::int32_t percent) {
   return 204;
 }
 
-int NumberedTitle(CommandContext& context, std::int32_t position) {
-  TitleBuffer title;
-  if (ReadTitle(context.player, WrappingAdd(position, -1), title)) {
-    context.response["Result"] = std::string(TitleText(title));
-  }
-  return 200;
-}
 
 }  // namespace
 
@@ -64,7 +56,12 @@ int RunNumericTail(CommandContext& context) {
   if (context.word == "jumptime") return JumpToTime(context, number);
   if (context.word == "playtrack") return PlayTrack(context, number);
   if (context.word == "setvolume") return SetVolume(context, number);
-  if (context.word == "gettitle") return NumberedTitle(context, number);
+  if (context.word == "gettitle") {
+    return TitleOfEntry(context, WrappingAdd(number, -1), TitleHeader::kResult);
+  }
+  if (context.word == "gettitlevalue") {
+    return TitleOfEntry(context, WrappingAdd(number, -1), TitleHeader::kValue0);
+  }
   return 400;
 }
 

@@ -101,7 +101,7 @@ TEST_F(NumericTailTest, SetVolumeSendsTheLevelAndReadsBack) {
 TEST_F(NumericTailTest, NumberedGetTitleCountsFromOne) {
   player.SetPlaylist(player_process(), {"a", "b", "c"});
   EXPECT_EQ(host.Execute("gettitle", "3"), Answer("200 OK", {{"Result", "c"}}));
-  EXPECT_EQ(player.received, std::vector<Message>{UserMessage(2, 212)});
+  EXPECT_EQ(player.received, (std::vector<Message>{UserMessage(2, 213), UserMessage(2, 212)}));
   EXPECT_EQ(host.Execute("gettitle", "4"), Answer("200 OK"));
   EXPECT_EQ(host.Execute("gettitle", "0"), Answer("200 OK"));
   EXPECT_EQ(host.Execute("gettitle", "abc"), Answer("400 Bad Request"));

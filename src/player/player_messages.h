@@ -30,6 +30,8 @@ inline constexpr int kOperationVolume = 122;          // wParam: level 0..255, o
 inline constexpr int kOperationListLength = 124;
 inline constexpr int kOperationListPosition = 125;    // 0-based index of the current entry
 inline constexpr int kOperationTitleAddress = 212;    // wParam: 0-based index; 0 when none
+// The same entry's title in UTF-16 (Winamp 5 on); an older player answers 0.
+inline constexpr int kOperationWideTitleAddress = 213;
 inline constexpr int kOperationIsShuffle = 250;
 inline constexpr int kOperationIsRepeat = 251;
 inline constexpr int kOperationSetShuffle = 252;      // wParam: 1 on, 0 off

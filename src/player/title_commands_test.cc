@@ -26,7 +26,9 @@ TEST_F(TitleCommandsTest, GetTitleReadsTheCurrentEntry) {
   SetTitles({"1st", "2nd", "3rd"});
   player.position = 1;
   EXPECT_EQ(host.Execute("gettitle"), Answer("200 OK", {{"Result", "2nd"}}));
-  EXPECT_EQ(player.received, (std::vector<Message>{UserMessage(0, 125), UserMessage(1, 212)}));
+  // A player without Unicode titles: asked once for one, then for the ANSI one.
+  EXPECT_EQ(player.received, (std::vector<Message>{UserMessage(0, 125), UserMessage(1, 213),
+                                                   UserMessage(1, 212)}));
   EXPECT_EQ(desktop.processes_opened_ever(), 2);  // the search's and the read's
 
   // An empty argument, as an engine sends for an empty variable, is a number
@@ -92,9 +94,10 @@ TEST_F(TitleCommandsTest, PlaylistListsEveryReadableEntryByIndex) {
     expected += "Value" + std::to_string(i) + ": Track " + std::to_string(i) + "\r\n";
   }
   EXPECT_EQ(response, expected + "\r\n");
-  ASSERT_EQ(player.received.size(), 13u);
+  ASSERT_EQ(player.received.size(), 14u);
   EXPECT_EQ(player.received[0], UserMessage(0, 124));
-  for (int i = 0; i < 12; ++i) EXPECT_EQ(player.received[1 + i], UserMessage(i, 212));
+  EXPECT_EQ(player.received[1], UserMessage(0, 213));  // once per request, not per title
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(player.received[2 + i], UserMessage(i, 212));
 }
 
 TEST_F(TitleCommandsTest, PlaylistCountIsThePlayersOwn) {

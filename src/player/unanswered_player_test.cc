@@ -19,6 +19,7 @@ struct CommandCase {
   std::string word;
   std::string argument;  // empty: no "Argument1"
   int messages;          // what the command sends to a player that answers
+  bool older_player = false;  // one that does not know Unicode titles (213)
 };
 
 const std::vector<CommandCase> kCommands = {
@@ -26,13 +27,15 @@ const std::vector<CommandCase> kCommands = {
     {"repeatoff", "", 1},    {"isplaying", "", 1},    {"getplaytime", "", 1},
     {"getlistpos", "", 1},   {"getvolume", "", 1},    {"gettitle", "", 2},
     {"gettitle", "2", 1},    {"getplaylist", "", 4},  {"jumptime", "90", 1},
-    {"playtrack", "2", 3},   {"setvolume", "40", 1},
+    {"playtrack", "2", 3},   {"setvolume", "40", 1},  {"gettitlevalue", "", 2},
+    {"gettitlevalue", "2", 1},
+    {"gettitle", "", 3, true}, {"getplaylist", "", 5, true}, {"gettitlevalue", "2", 2, true},
 };
 
 class UnansweredPlayerTest : public test::PlayerFixture {
  protected:
   UnansweredPlayerTest() {
-    player.SetPlaylist(player_process(), {"one", "two", "three"});
+    player.SetPlaylist(player_process(), {u"one", u"two", u"three"}, platform::kCodePageShiftJis);
     player.position = 1;
   }
 
@@ -43,7 +46,8 @@ class UnansweredPlayerTest : public test::PlayerFixture {
 
 TEST_F(UnansweredPlayerTest, EveryCommandIsRefusedAtItsFirstUnansweredMessage) {
   for (const CommandCase& c : kCommands) {
-    const std::string what = c.word + " " + c.argument;
+    const std::string what = c.word + " " + c.argument + (c.older_player ? " (older)" : "");
+    player.knows_wide_titles = !c.older_player;
     for (int answered = 0; answered < c.messages; ++answered) {
       player.received.clear();
       player.unanswered.clear();

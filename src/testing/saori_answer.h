@@ -13,8 +13,9 @@ namespace nirevo::test {
 // The expected response: status line, "Charset", the given headers, "Sender"
 // (in byte-wise order of the names), the empty line.
 inline std::string Answer(std::string_view status,
-                          std::map<std::string, std::string> headers = {}) {
-  headers["Charset"] = "Shift_JIS";
+                          std::map<std::string, std::string> headers = {},
+                          std::string_view charset = "Shift_JIS") {
+  headers["Charset"] = std::string(charset);
   headers["Sender"] = "nirevo";
   std::string text = "SAORI/1.0 " + std::string(status) + "\r\n";
   for (const auto& [name, value] : headers) text += name + ": " + value + "\r\n";
@@ -44,8 +45,11 @@ inline bool IsWellFormedResponse(std::string_view response) {
   if (response == "SAORI/1.0 500 Internal Server Error\r\n\r\n") return true;
   std::string_view rest;
   for (std::string_view status : {"200 OK", "204 No Content", "400 Bad Request"}) {
-    const std::string line = "SAORI/1.0 " + std::string(status) + "\r\nCharset: Shift_JIS\r\n";
-    if (response.substr(0, line.size()) == line) rest = response.substr(line.size());
+    for (std::string_view charset : {"Shift_JIS", "UTF-8"}) {
+      const std::string line =
+          "SAORI/1.0 " + std::string(status) + "\r\nCharset: " + std::string(charset) + "\r\n";
+      if (response.substr(0, line.size()) == line) rest = response.substr(line.size());
+    }
   }
   constexpr std::string_view kEnd = "\r\n\r\n";
   return rest.find("Sender: nirevo\r\n") != std::string_view::npos && rest.size() >= kEnd.size() &&

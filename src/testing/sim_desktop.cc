@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "platform/native_code_pages.h"
 #include "testing/allocation_faults.h"
 
 namespace nirevo::test {
@@ -305,6 +306,22 @@ bool SimDesktop::ReadProcessMemory(KernelHandle process, std::uintptr_t address,
   std::memcpy(buffer, region->second.data() + offset, available);
   *bytes_read = available;
   return available == bytes;
+}
+
+bool SimDesktop::IsDBCSLeadByteEx(std::uint32_t code_page, unsigned char byte) {
+  return platform::native::IsDBCSLeadByteEx(code_page, byte);
+}
+
+int SimDesktop::MultiByteToWideChar(std::uint32_t code_page, const char* text, int count,
+                                    char16_t* wide, int capacity) {
+  const AllocationFaults::Suspend suspend;
+  return platform::native::MultiByteToWideChar(code_page, text, count, wide, capacity);
+}
+
+int SimDesktop::WideCharToMultiByte(std::uint32_t code_page, const char16_t* wide, int count,
+                                    char* text, int capacity) {
+  const AllocationFaults::Suspend suspend;
+  return platform::native::WideCharToMultiByte(code_page, wide, count, text, capacity);
 }
 
 platform::FileHandle SimDesktop::CreateTextFile(const char* path) {

@@ -43,6 +43,8 @@ class SimDesktop final : public platform::Platform {
   platform::WindowHandle AddPlayer(std::uint32_t process_id = kPlayerProcessId);
 
   std::uint32_t platform_id = platform::kPlatformWin32Nt;
+  // The system's ANSI code page: Japanese Windows' by default.
+  std::uint32_t ansi_code_page = platform::kCodePageShiftJis;
   bool psapi_present = true;
   std::set<std::string> missing_entry_points;
 
@@ -100,6 +102,12 @@ class SimDesktop final : public platform::Platform {
                            std::uint32_t timeout_ms, std::uintptr_t* result) override;
   bool ReadProcessMemory(platform::KernelHandle process, std::uintptr_t address, void* buffer,
                          std::size_t bytes, std::size_t* bytes_read) override;
+  std::uint32_t GetACP() override { return ansi_code_page; }
+  bool IsDBCSLeadByteEx(std::uint32_t code_page, unsigned char byte) override;
+  int MultiByteToWideChar(std::uint32_t code_page, const char* text, int count, char16_t* wide,
+                          int capacity) override;
+  int WideCharToMultiByte(std::uint32_t code_page, const char16_t* wide, int count, char* text,
+                          int capacity) override;
   platform::FileHandle CreateTextFile(const char* path) override;
   bool WriteTextFile(platform::FileHandle file, const char* text, std::size_t bytes) override;
   bool CloseTextFile(platform::FileHandle file) override;

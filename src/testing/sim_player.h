@@ -51,8 +51,12 @@ class SimPlayer {
   std::optional<std::int32_t> list_length;
   // Operation 106's answer.
   std::int32_t jump_answer = 0;
-  // Operation 212's answer for an entry, instead of where its title lies.
+  // Operation 212's and 213's answers for an entry, instead of where its
+  // title lies.
   std::map<std::int32_t, std::uintptr_t> title_address;
+  std::map<std::int32_t, std::uintptr_t> wide_title_address;
+  // False: a player older than Winamp 5, which answers operation 213 with 0.
+  bool knows_wide_titles = true;
 
   std::vector<Message> received;
   bool record = true;  // benchmarks turn the record off
@@ -70,14 +74,22 @@ class SimPlayer {
   std::uint32_t last_send_timeout_ms = 0;
 
   // Lays the titles out in `process`'s memory from `base` on, each one
-  // zero-terminated in a slot with room for a whole 256-byte read.
+  // zero-terminated in a slot with room for a whole 256-byte read: the ANSI
+  // titles alone, as a player that holds no UTF-16 title (operation 213
+  // answers 0).
   void SetPlaylist(SimProcess& process, const std::vector<std::string>& titles,
                    std::uintptr_t base = 0x00400000);
+  // The titles as Winamp 5 holds them: in UTF-16 from `wide_base` on, and in
+  // `ansi_code_page` as Windows converts them from `base` on.
+  void SetPlaylist(SimProcess& process, const std::vector<std::u16string>& titles,
+                   std::uint32_t ansi_code_page, std::uintptr_t base = 0x00400000,
+                   std::uintptr_t wide_base = 0x00800000);
 
   std::intptr_t Answer(const Message& message);
 
  private:
   std::vector<std::uintptr_t> addresses_;
+  std::vector<std::uintptr_t> wide_addresses_;
 };
 
 }  // namespace nirevo::test

@@ -1,0 +1,60 @@
+// A response header's value as the module holds it until the answer is
+// written: the module's own text (ASCII: numbers and names, the same bytes
+// in either character set of an answer), or a title as the player gave it,
+// in UTF-16 or in the system's ANSI code page. Which character set the
+// answer is in is the request's to say, so a title is converted once, where
+// the answer is written.
+#ifndef NIREVO_INTERFACE_HEADER_TEXT_H_
+#define NIREVO_INTERFACE_HEADER_TEXT_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "platform/platform.h"
+
+namespace nirevo {
+
+class HeaderText {
+ public:
+  HeaderText() = default;
+  // The module's own text: ASCII only.
+  HeaderText(std::string text) : bytes_(std::move(text)) {}  // NOLINT(google-explicit-constructor)
+  HeaderText(const char* text) : bytes_(text) {}              // NOLINT(google-explicit-constructor)
+
+  static HeaderText Wide(std::u16string title) {
+    HeaderText text;
+    text.wide_ = std::move(title);
+    text.is_wide_ = true;
+    return text;
+  }
+  static HeaderText Ansi(std::string title, std::uint32_t code_page) {
+    HeaderText text(std::move(title));
+    text.code_page_ = code_page;
+    return text;
+  }
+
+  bool empty() const { return is_wide_ ? wide_.empty() : bytes_.empty(); }
+
+  // Appends the value in `code_page` (Shift_JIS's 932 or UTF-8) to `out`,
+  // characters the code page lacks as Windows converts them; answers the
+  // bytes appended, 0 when the conversion failed.
+  std::size_t AppendIn(platform::Platform& platform, std::uint32_t code_page,
+                       std::string& out) const;
+
+  // Module text compares as its bytes (for tests of the containers).
+  friend bool operator==(const HeaderText& text, std::string_view bytes) {
+    return !text.is_wide_ && text.code_page_ == 0 && text.bytes_ == bytes;
+  }
+
+ private:
+  std::string bytes_;         // the module's text, or an ANSI title
+  std::u16string wide_;       // a UTF-16 title
+  std::uint32_t code_page_ = 0;  // an ANSI title's; 0 for the module's text
+  bool is_wide_ = false;
+};
+
+}  // namespace nirevo
+
+#endif  // NIREVO_INTERFACE_HEADER_TEXT_H_
