@@ -43,6 +43,7 @@ if(NIREVO_TESTS)
       src/player/player_arithmetic_test.cc
       src/player/volume_level_test.cc
       src/player/status_queries_test.cc
+      src/player/title_charsets_test.cc
       src/player/title_commands_test.cc
       src/player/unanswered_player_test.cc
       src/player/window_search_test.cc

@@ -81,10 +81,15 @@ TEST_F(EvaluateRequestTest, EmptyArgument0StillReachesTheDispatcher) {
 
 TEST_F(EvaluateRequestTest, CharsetAndSenderAreTheModulesOwnAndNeverTwice) {
   player->volume = 255;
-  EXPECT_EQ(host.Request(ExecuteText({{"Sender", "someone"},
-                                      {"Charset", "UTF-8"},
-                                      {"Argument0", "getvolume"}})),
-            "SAORI/1.0 200 OK\r\nCharset: Shift_JIS\r\nResult: 100\r\nSender: nirevo\r\n\r\n");
+  // The request's "Charset" chooses between the two sets an answer is in;
+  // one the module does not write in is answered in Shift_JIS.
+  for (const auto& [asked, answered] : {std::pair{"UTF-8", "UTF-8"}, {"EUC-JP", "Shift_JIS"}}) {
+    EXPECT_EQ(host.Request(ExecuteText({{"Sender", "someone"},
+                                        {"Charset", asked},
+                                        {"Argument0", "getvolume"}})),
+              "SAORI/1.0 200 OK\r\nCharset: " + std::string(answered) +
+                  "\r\nResult: 100\r\nSender: nirevo\r\n\r\n");
+  }
 }
 
 }  // namespace

@@ -25,15 +25,17 @@ constexpr char kFallback[] = "SAORI/1.0 500 Internal Server Error\r\n\r\n";
 struct OomCase {
   std::string name;
   std::string request;
+  bool older_player = false;  // titles in the ANSI code page only
   friend void PrintTo(const OomCase& c, std::ostream* out) {
     *out << c.name << ": " << ::testing::PrintToString(c.request);
   }
 };
 
 std::vector<OomCase> Cases() {
-  auto execute = [](std::string word, std::string argument = "") {
-    std::vector<std::pair<std::string, std::string>> headers = {{"SecurityLevel", "Local"},
-                                                                {"Argument0", word}};
+  auto execute = [](std::string word, std::string argument = "",
+                    std::string charset = "Shift_JIS") {
+    std::vector<std::pair<std::string, std::string>> headers = {
+        {"Charset", charset}, {"SecurityLevel", "Local"}, {"Argument0", word}};
     if (!argument.empty()) headers.emplace_back("Argument1", argument);
     return ExecuteText(headers);
   };
@@ -46,6 +48,9 @@ std::vector<OomCase> Cases() {
       {"setvolume", execute("setvolume", "40")},
       {"jumptime", execute("jumptime", "90")},
       {"numbered title", execute("gettitle", "3")},
+      {"playlist in UTF-8", execute("getplaylist", "", "UTF-8")},
+      {"title value", execute("gettitlevalue", "2", "UTF-8")},
+      {"older player's playlist in UTF-8", execute("getplaylist", "", "UTF-8"), true},
       {"bad number", execute("setvolume", "1234567890")},
       {"unknown word", execute("nosuchword", "5")},
       {"license", execute("license")},
@@ -59,10 +64,13 @@ class OutOfMemoryTest : public ::testing::TestWithParam<OomCase> {
     // A title too long for the search's first room: memory may run out
     // while the search reads it whole, too.
     desktop.window(window).title = "1. " + std::string(300, 'x') + " - Winamp";
-    std::vector<std::string> titles;
-    for (int i = 0; i < 12; ++i) titles.push_back("Title number " + std::to_string(i));
-    desktop.player(window).SetPlaylist(desktop.process(test::kPlayerProcessId), titles);
-    desktop.player(window).title_address[5] = 0x7000;  // cannot be read
+    std::vector<std::u16string> titles;
+    for (int i = 0; i < 12; ++i) titles.push_back(u"曲 number " + std::u16string(1, u'a' + i));
+    test::SimPlayer& player = desktop.player(window);
+    player.SetPlaylist(desktop.process(test::kPlayerProcessId), titles, desktop.ansi_code_page);
+    player.knows_wide_titles = !GetParam().older_player;
+    player.title_address[5] = 0x7000;  // cannot be read
+    player.wide_title_address[5] = 0x7000;
   }
 
   SimDesktop desktop;

@@ -86,7 +86,7 @@ class PlatformFaultsTest : public ::testing::TestWithParam<FaultCase> {
     desktop.AddWindow("Winamp notes - Notepad", 50);
     platform::WindowHandle window = desktop.AddPlayer();
     desktop.player(window).SetPlaylist(desktop.process(test::kPlayerProcessId),
-                                       {"one", "two", "three"});
+                                       {u"one", u"two", u"three"}, desktop.ansi_code_page);
   }
 
   std::string Request() {

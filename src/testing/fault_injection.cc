@@ -104,6 +104,16 @@ bool FaultInjection::ReadProcessMemory(KernelHandle process, std::uintptr_t addr
   return false;
 }
 
+int FaultInjection::MultiByteToWideChar(std::uint32_t code_page, const char* text, int count,
+                                        char16_t* wide, int capacity) {
+  return Fails() ? 0 : target().MultiByteToWideChar(code_page, text, count, wide, capacity);
+}
+
+int FaultInjection::WideCharToMultiByte(std::uint32_t code_page, const char16_t* wide, int count,
+                                        char* text, int capacity) {
+  return Fails() ? 0 : target().WideCharToMultiByte(code_page, wide, count, text, capacity);
+}
+
 FileHandle FaultInjection::CreateTextFile(const char* path) {
   return Fails() ? nullptr : target().CreateTextFile(path);
 }

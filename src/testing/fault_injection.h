@@ -17,6 +17,7 @@ namespace nirevo::test {
 // on a timeout (the message reached the window, its answer is lost) or as
 // for a window that is gone (nothing sent; send_fails_as_window_gone);
 // ReadProcessMemory and WriteTextFile move half the bytes and answer false;
+// MultiByteToWideChar and WideCharToMultiByte answer 0;
 // CloseTextFile closes and answers false. Releases (GlobalFree, FreeLibrary,
 // CloseHandle) always go through and are not counted.
 class FaultInjection final : public platform::PlatformWrapper {
@@ -64,6 +65,10 @@ class FaultInjection final : public platform::PlatformWrapper {
                            std::uint32_t timeout_ms, std::uintptr_t* result) override;
   bool ReadProcessMemory(platform::KernelHandle process, std::uintptr_t address, void* buffer,
                          std::size_t bytes, std::size_t* bytes_read) override;
+  int MultiByteToWideChar(std::uint32_t code_page, const char* text, int count, char16_t* wide,
+                          int capacity) override;
+  int WideCharToMultiByte(std::uint32_t code_page, const char16_t* wide, int count, char* text,
+                          int capacity) override;
   platform::FileHandle CreateTextFile(const char* path) override;
   bool WriteTextFile(platform::FileHandle file, const char* text, std::size_t bytes) override;
   bool CloseTextFile(platform::FileHandle file) override;

@@ -1,5 +1,7 @@
 #include "testing/test_host.h"
 
+#include <algorithm>
+
 #include <cstring>
 
 #include "interface/entry_points.h"
@@ -53,7 +55,12 @@ std::string TestHost::Execute(std::string_view argument0, std::string_view argum
 }
 
 std::string ExecuteText(const std::vector<std::pair<std::string, std::string>>& headers) {
-  std::string text = "EXECUTE SAORI/1.0\r\nCharset: Shift_JIS\r\nSender: test\r\n";
+  // Shift_JIS, as most hosts send, unless the headers name a set.
+  const bool names_charset = std::any_of(headers.begin(), headers.end(),
+                                         [](const auto& header) { return header.first == "Charset"; });
+  std::string text = "EXECUTE SAORI/1.0\r\n";
+  if (!names_charset) text += "Charset: Shift_JIS\r\n";
+  text += "Sender: test\r\n";
   for (const auto& [name, value] : headers) text += name + ": " + value + "\r\n";
   return text + "\r\n";
 }

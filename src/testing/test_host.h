@@ -42,7 +42,8 @@ class TestHost {
   std::int32_t last_length_ = 0;
 };
 
-// The request text for "EXECUTE" with the given headers, lines in CR LF.
+// The request text for "EXECUTE" with the given headers, lines in CR LF;
+// "Charset: Shift_JIS" first unless they name a "Charset".
 std::string ExecuteText(const std::vector<std::pair<std::string, std::string>>& headers);
 
 
