@@ -133,7 +133,7 @@ set(toolhelp "--windows=98"
 set(japanese ENVIRONMENT LC_ALL=ja_JP.UTF-8 ARGS --language=ja)
 
 set(host32 "32-bit host, shipped 32-bit DLL, 32-bit player")
-nirevo_e2e_line("suite: ${host32}, NT with PSAPI, Japanese user" PREFIX 32 TESTS 23 LABELS 32bit
+nirevo_e2e_line("suite: ${host32}, NT with PSAPI, Japanese user" PREFIX 32 TESTS 25 LABELS 32bit
   PROGRAM ${host_32}/nirevo_e2e.exe ${japanese}
   --module=${shipped} --plain-dll=${shipped_plain} --tools=${shipped_tools} ${nt_suite_32})
 nirevo_e2e_line("frozen player: ${host32}, NT with PSAPI, Japanese user"
@@ -145,7 +145,7 @@ nirevo_e2e_line("window search: ${host32}, Windows 98 with Toolhelp, English use
   PROGRAM ${host_32}/${win98_copy} ARGS --module=${shipped} --tools=${shipped_tools} ${toolhelp})
 
 set(player32 "64-bit host, 64-bit DLL, 32-bit player in Program Files x86")
-nirevo_e2e_line("suite: ${player32}, NT with PSAPI, English user" PREFIX 64 TESTS 22 LABELS 32bit
+nirevo_e2e_line("suite: ${player32}, NT with PSAPI, English user" PREFIX 64 TESTS 24 LABELS 32bit
   PROGRAM ${host_64}/nirevo_e2e.exe ARGS ${player_x86} --plain-dll=${plain_64} ${nt_suite_64_x86_player})
 nirevo_e2e_line("frozen player: ${player32}, NT with PSAPI, English user"
   PREFIX 64 TESTS 3 LABELS 32bit frozen
@@ -153,7 +153,7 @@ nirevo_e2e_line("frozen player: ${player32}, NT with PSAPI, English user"
 
 set(player64 "64-bit host, 64-bit DLL, 64-bit player")
 nirevo_e2e_line("suite: ${player64} with titles above 4 GiB, NT with PSAPI, English user" PREFIX 64
-  TESTS 23
+  TESTS 25
   PROGRAM ${host_64}/nirevo_e2e.exe ARGS --plain-dll=${plain_64} ${nt_suite_64})
 nirevo_e2e_line("frozen player: ${player64}, NT with PSAPI, English user"
   PREFIX 64 TESTS 3 LABELS frozen

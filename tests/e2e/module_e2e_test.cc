@@ -97,9 +97,10 @@ class ModuleTest : public ::testing::Test {
     ASSERT_TRUE(player->running()) << player->error();
   }
 
-  std::string Execute(const std::vector<std::string>& arguments) {
-    const std::optional<std::string> response =
-        module.Request(saori::ExecuteRequest(arguments.data(), arguments.size()));
+  std::string Execute(const std::vector<std::string>& arguments,
+                      std::string_view charset = "Shift_JIS") {
+    const std::optional<std::string> response = module.Request(
+        saori::ExecuteRequest(arguments.data(), arguments.size(), "Local", "saori-call", charset));
     if (!response) return "<null>";
     EXPECT_TRUE(nirevo::test::IsWellFormedResponse(*response)) << *response;
     return *response;
@@ -352,7 +353,9 @@ TEST_F(ModuleTest, NirevoCheckExplainsEachWindow) {
   EXPECT_EQ(LinesWith(found.output, "result: the module would use window").size(), 1u)
       << found.output;
   EXPECT_EQ(LinesWith(found.output, "qualifies: window ").size(), 1u) << found.output;
-  EXPECT_EQ(LinesWith(found.output, "answer: the player answers: playback state 0").size(), 1u)
+  EXPECT_EQ(LinesWith(found.output, "answer: the player answers (playback state 0").size(), 1u)
+      << found.output;
+  EXPECT_EQ(LinesWith(found.output, "titles: the player gives them in Unicode").size(), 1u)
       << found.output;
 }
 
@@ -417,13 +420,60 @@ TEST_F(ModuleTest, StatusQueriesReadThePlayersState) {
 
 TEST_F(ModuleTest, TitlesComeOutOfThePlayersMemory) {
   ASSERT_NO_FATAL_FAILURE(UseRunningPlayer());
-  player->Control("playlist\tFirst\t\x83\x76\x83\x8c\x83\x43\x83\x8a\x83\x58\x83\x67\tThird");
+  player->Control("playlist\tFirst\tプレイリスト\tThird");
   player->Control("set position 2");
   EXPECT_EQ(Execute({"gettitle"}), Answer("200 OK", {{"Result", "Third"}}));
   EXPECT_EQ(Execute({"gettitle", "2"}),
             Answer("200 OK", {{"Result", "\x83\x76\x83\x8c\x83\x43\x83\x8a\x83\x58\x83\x67"}}));
   EXPECT_EQ(Execute({"gettitle", "4"}), Answer("200 OK"));
-  EXPECT_EQ(player->Log(), (Lines{User(0, 125), User(2, 212), User(1, 212), User(3, 212)}));
+  EXPECT_EQ(Execute({"gettitlevalue"}), Answer("200 OK", {{"Result", "3"}, {"Value0", "Third"}}));
+  // A player with no title for an entry is asked for its ANSI title too,
+  // once in the request.
+  EXPECT_EQ(player->Log(), (Lines{User(0, 125), User(2, 213), User(1, 213), User(3, 213),
+                                  User(3, 212), User(0, 125), User(2, 213)}));
+}
+
+// Titles reach the ghost exact in UTF-8 and as Windows converts them in
+// Shift_JIS, whatever the system's own code page (the lines run as a
+// Japanese user and as an English one): the player gives them in UTF-16.
+TEST_F(ModuleTest, TitlesReachEitherCharset) {
+  ASSERT_NO_FATAL_FAILURE(UseRunningPlayer());
+  player->Control("playlist\t交響曲第九番（Live）\tBeyoncé – Halo\t\U0001F3B5 Song〜～");
+  const std::vector<std::pair<std::string, std::string>> titles = {
+      {"交響曲第九番（Live）",
+       "\x8c\xf0\x8b\xbf\x8b\xc8\x91\xe6\x8b\xe3\x94\xd4\x81\x69Live\x81\x6a"},
+      {"Beyoncé – Halo", "Beyonce ? Halo"},
+      {"\U0001F3B5 Song〜～", "?? Song?\x81\x60"},
+  };
+  for (std::size_t i = 0; i < titles.size(); ++i) {
+    const std::string position = std::to_string(i + 1);
+    EXPECT_EQ(Execute({"gettitle", position}, "UTF-8"),
+              Answer("200 OK", {{"Result", titles[i].first}}, "UTF-8"));
+    EXPECT_EQ(Execute({"gettitle", position}), Answer("200 OK", {{"Result", titles[i].second}}));
+  }
+  EXPECT_EQ(Execute({"getplaylist"}, "utf-8"),
+            Answer("200 OK", {{"Result", "3"}, {"Value0", titles[0].first},
+                              {"Value1", titles[1].first}, {"Value2", titles[2].first}}, "UTF-8"));
+}
+
+// A player older than Winamp 5 gives its titles in the system's ANSI code
+// page alone: what that code page holds reaches the ghost, converted.
+TEST_F(ModuleTest, AnOlderPlayersTitlesAreConvertedFromTheSystemsCodePage) {
+  ASSERT_NO_FATAL_FAILURE(UseRunningPlayer());
+  player->Control("set unicode 0\nplaylist\t交響曲（Live）\tCafés");
+  const bool japanese = GetACP() == 932;
+  const std::vector<std::pair<std::string, std::string>> titles = {
+      {japanese ? "交響曲（Live）" : "?" "?" "?(Live)",
+       japanese ? "\x8c\xf0\x8b\xbf\x8b\xc8\x81\x69Live\x81\x6a" : "?" "?" "?(Live)"},
+      {japanese ? "Cafes" : "Cafés", "Cafes"},
+  };
+  EXPECT_EQ(Execute({"getplaylist"}, "UTF-8"),
+            Answer("200 OK", {{"Result", "2"}, {"Value0", titles[0].first},
+                              {"Value1", titles[1].first}}, "UTF-8"));
+  EXPECT_EQ(Execute({"getplaylist"}), Answer("200 OK", {{"Result", "2"}, {"Value0", titles[0].second},
+                                                         {"Value1", titles[1].second}}));
+  EXPECT_EQ(player->Log(), (Lines{User(0, 124), User(0, 213), User(0, 212), User(1, 212),
+                                  User(0, 124), User(0, 213), User(0, 212), User(1, 212)}));
 }
 
 TEST_F(ModuleTest, WholePlaylistWithEntriesThatCannotBeRead) {
@@ -592,7 +642,11 @@ TEST_F(ModuleTest, NoHandleOrLibraryIsLeftBehind) {
   ASSERT_EQ(module.Load(directory.path()), 1);
   ASSERT_NO_FATAL_FAILURE(UseRunningPlayer());
   player->Control("playlist\ta\tb\tc\td\te");
-  player->Control("unreadable 1\nnoaddress 2\npartial 3");
+  // A title that runs past readable memory, as an older player's: Wine
+  // reads memory it only reserved as zeros, so a UTF-16 title, read in steps
+  // that end at page boundaries, would seem to end there (the native tests
+  // hold that path).
+  player->Control("unreadable 1\nnoaddress 2\npartial 3\nset unicode 0");
   ASSERT_EQ(GetModuleHandleA("psapi.dll"), nullptr);
   EXPECT_EQ(Execute({"getplaylist"}), Answer("200 OK", {{"Result", "5"}, {"Value0", "a"}, {"Value4", "e"}}));
 
@@ -604,6 +658,7 @@ TEST_F(ModuleTest, NoHandleOrLibraryIsLeftBehind) {
     CloseHandle(held);
   }
   for (int round = 0; round < 10; ++round) {
+    player->Control(round % 2 == 0 ? "set unicode 1" : "set unicode 0");
     Execute({"getplaylist"});
     Execute({"gettitle", "2"});
     Execute({"iswinamprun"});
@@ -697,6 +752,15 @@ TEST_F(ModuleTest, SaoriCallTellsSuccessFromRefusal) {
   EXPECT_EQ(missing.exit_code, 2u) << missing.output;
   EXPECT_EQ(player->Log(), (Lines{User(-666, 122), Menu(40045), User(-666, 122)}));
 
+  // --utf8 asks for the answer in UTF-8, a version query's too.
+  player->Control("playlist\t交響曲第九番（Live）");
+  CallResult utf8 = SaoriCall("--utf8 --echo " + dll + " gettitle 1");
+  EXPECT_EQ(utf8.exit_code, 0u) << utf8.output;
+  EXPECT_EQ(utf8.output, "EXECUTE SAORI/1.0\r\nCharset: UTF-8\r\nSender: saori-call\r\n"
+                         "SecurityLevel: Local\r\nArgument0: gettitle\r\nArgument1: 1\r\n\r\n" +
+                             Answer("200 OK", {{"Result", "交響曲第九番（Live）"}}, "UTF-8"));
+  EXPECT_EQ(SaoriCall("--utf8 " + dll).output, Answer("200 OK", {}, "UTF-8"));
+
   // A raw request on standard input reaches the module byte for byte: CR LF,
   // a zero byte and a Ctrl-Z (the end of a text-mode read) included.
   const std::string raw("EXECUTE SAORI/1.0\r\nArgument0: getvolume\r\nSecurityLevel: Local\r\n"
@@ -716,7 +780,7 @@ TEST_F(ModuleTest, ToolsSpeakTheUsersLanguage) {
   const Lines japanese = {"結果：モジュールはウィンドウ ", "プレイヤーとみなします：ウィンドウ ",
                           "応答：プレイヤーは応答しました（再生状態 0：停止中）"};
   const Lines english = {"result: the module would use window ", "qualifies: window ",
-                         "answer: the player answers: playback state 0 (stopped)"};
+                         "answer: the player answers (playback state 0: stopped)"};
   const std::pair<std::string, bool> runs[] = {
       {"", ExpectsJapanese()}, {"--lang ja", true}, {"--lang en", false}};
   for (const auto& [arguments, in_japanese] : runs) {
@@ -735,8 +799,11 @@ TEST_F(ModuleTest, ToolsSpeakTheUsersLanguage) {
   EXPECT_EQ(missing.exit_code, 2u) << missing.output;
   EXPECT_NE(missing.output.find("missing.dll を読み込めません（エラー 126）"), std::string::npos)
       << missing.output;
-  // Each nirevo-check asked the playback state only; saori-call sent nothing.
-  EXPECT_EQ(player->Log(), Lines(3, User(0, 104)));
+  // Each nirevo-check asked the playback state and whether the current
+  // title comes in Unicode; saori-call sent nothing.
+  Lines asked;
+  for (int run = 0; run < 3; ++run) asked.insert(asked.end(), {User(0, 104), User(0, 125), User(0, 213)});
+  EXPECT_EQ(player->Log(), asked);
 }
 
 // The module built once more with its Win32 platform wrapped in fault

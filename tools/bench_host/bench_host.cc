@@ -2,8 +2,9 @@
 // bare loop that makes exactly the Win32 calls the behaviour requires — one
 // window enumeration with a title read per window, the image-path lookup for
 // a window whose title matches, the player's messages (sent with the
-// module's own bounded wait), and per title one
-// open, one 256-byte read and one close; plus the host's text blocks.
+// module's own bounded wait), and per title one open, one read of its
+// UTF-16 text (the module's first step, 512 bytes) and one close, and its
+// conversion to Shift_JIS; plus the host's text blocks.
 //
 //   nirevo_bench_host.exe [ROUNDS [MODULE.dll [PLAYER.exe]]]
 //
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -108,16 +110,18 @@ void BareGetVolume(std::size_t request_bytes, std::size_t response_bytes) {
 void BareGetPlaylist(std::size_t request_bytes, std::size_t response_bytes) {
   HWND window = BareSearch();
   const LRESULT count = Send(window, WM_USER, 0, 124);
-  char title[256];
+  wchar_t title[256];
+  char converted[512];
   for (LRESULT i = 0; i < count; ++i) {
-    std::memset(title, 0, sizeof title);
-    const LRESULT address = Send(window, WM_USER, static_cast<WPARAM>(i), 212);
+    const LRESULT address = Send(window, WM_USER, static_cast<WPARAM>(i), 213);
     DWORD process_id = 0;
     GetWindowThreadProcessId(window, &process_id);
     HANDLE process = OpenProcess(PROCESS_VM_READ, FALSE, process_id);
     SIZE_T read = 0;
     ReadProcessMemory(process, reinterpret_cast<LPCVOID>(address), title, sizeof title, &read);
     CloseHandle(process);
+    WideCharToMultiByte(932, 0, title, static_cast<int>(wcsnlen(title, 256)), converted,
+                        sizeof converted, nullptr, nullptr);
   }
   TransferBlocks(request_bytes, response_bytes);
 }

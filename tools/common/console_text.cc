@@ -51,4 +51,14 @@ bool WriteText(DWORD which, std::string_view text) {
 
 std::string SystemTextToUtf8(std::string_view text) { return ToUtf8(Widen(CP_ACP, text)); }
 
+std::string TextToUtf8(UINT code_page, std::string_view text) {
+  return ToUtf8(Widen(code_page, text));
+}
+
+bool IsConsole(DWORD which) {
+  DWORD mode = 0;
+  const HANDLE handle = GetStdHandle(which);
+  return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode);
+}
+
 }  // namespace nirevo::tools

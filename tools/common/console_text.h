@@ -24,6 +24,11 @@ bool WriteText(DWORD which, std::string_view text);
 
 // `text` in the system's ANSI code page (a window title, a path) as UTF-8.
 std::string SystemTextToUtf8(std::string_view text);
+// `text` in `code_page` as UTF-8.
+std::string TextToUtf8(UINT code_page, std::string_view text);
+
+// Whether the standard handle `which` is a console.
+bool IsConsole(DWORD which);
 
 }  // namespace nirevo::tools
 

@@ -65,7 +65,13 @@ AnswerCheck AskThePlayer(platform::Platform& platform, platform::WindowHandle wi
                               : state == 3 ? text::kPaused
                               : state == 0 ? text::kStopped
                                            : text::kUnknownState;
-  return {true, Fill(text::kAnswers.In(language), {std::to_string(state), meaning.In(language)})};
+  std::string line =
+      Fill(text::kAnswers.In(language), {std::to_string(state), meaning.In(language)});
+  const std::int32_t current = channel.Operation(player::kOperationListPosition, 0);
+  const bool wide = channel.AddressOperation(player::kOperationWideTitleAddress, current) != 0;
+  if (!channel.answered()) return {false, text::kDoesNotAnswer.In(language)};
+  line.append("\n").append((wide ? text::kWideTitles : text::kAnsiTitles).In(language));
+  return {true, line};
 }
 
 namespace {

@@ -43,8 +43,9 @@ class Report : public player::SearchObserver {
   std::vector<std::string> lines_;
 };
 
-// Asks `window` one harmless question (the playback state) with the
-// module's own bounded wait, and says what the answer means for the ghost.
+// Asks `window` harmless questions with the module's own bounded wait (the
+// playback state; then whether it gives its current title in Unicode) and
+// says what the answers mean for the ghost.
 struct AnswerCheck {
   bool answered;
   std::string line;

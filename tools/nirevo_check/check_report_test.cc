@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -11,6 +12,7 @@
 
 #include "check_text.h"
 #include "common/language.h"
+#include "saori_call/saori_call_text.h"
 #include "testing/sim_desktop.h"
 
 namespace nirevo::check {
@@ -103,13 +105,28 @@ TEST(CheckReportTest, SaysWhetherThePlayerAnswers) {
   SimDesktop desktop;
   const platform::WindowHandle window = desktop.AddPlayer();
   const std::pair<int, const char*> states[] = {
-      {0, "playback state 0 (stopped)"}, {1, "playback state 1 (playing)"},
-      {3, "playback state 3 (paused)"},  {2, "playback state 2 (unknown)"}};
+      {0, "playback state 0: stopped"}, {1, "playback state 1: playing"},
+      {3, "playback state 3: paused"},  {2, "playback state 2: unknown"}};
   for (const auto& [state, words] : states) {
     desktop.player(window).playing = state;
     const AnswerCheck answers = AskThePlayer(desktop, window, Language::kEnglish);
     EXPECT_TRUE(answers.answered) << state;
     EXPECT_NE(answers.line.find(words), std::string::npos) << answers.line;
+  }
+
+  // Whether its titles come in Unicode; a player that stops answering at
+  // that question is one that does not answer.
+  EXPECT_NE(AskThePlayer(desktop, window, Language::kEnglish).line.find("titles: no Unicode title"),
+            std::string::npos);
+  desktop.player(window).SetPlaylist(desktop.process(test::kPlayerProcessId), {u"a"}, 932);
+  EXPECT_NE(AskThePlayer(desktop, window, Language::kEnglish)
+                .line.find("titles: the player gives them in Unicode"),
+            std::string::npos);
+  for (int answered : {0, 2}) {
+    desktop.player(window).hangs_after = answered;
+    const AnswerCheck hung = AskThePlayer(desktop, window, Language::kEnglish);
+    EXPECT_FALSE(hung.answered) << answered;
+    desktop.player(window).hangs_after.reset();
   }
 
   desktop.player(window).hangs_after = 0;
@@ -163,7 +180,10 @@ TEST(CheckReportTest, SpeaksJapanese) {
       "",
       "結果：モジュールはウィンドウ " + HandleText(window) + "（条件を満たす最後のもの）を使うので、",
       "      iswinamprun は 1 を返します",
-      "応答：プレイヤーは応答しました（再生状態 3：一時停止中）。コマンドは届きます"};
+      "応答：プレイヤーは応答しました（再生状態 3：一時停止中）。",
+      "      コマンドは届きます",
+      "タイトル：Unicode のタイトルがありません（Winamp 5 より前のプレイヤーか、",
+      "          プレイリストが空です）。システムの文字コードにない文字は失われます"};
   EXPECT_EQ(paused.lines, expected);
   EXPECT_EQ(paused.status, 0);
 
@@ -207,9 +227,9 @@ std::size_t Columns(std::string_view line) {
   return columns;
 }
 
-// Every line nirevo-check prints fits an 80-column console, the default of
-// a console Windows opens for a double-clicked program, in both languages,
-// whatever it found: with titles and paths of an ordinary length, since
+// Every line nirevo-check prints, and saori-call's help, fits an 80-column
+// console, the default of a console Windows opens for a double-clicked
+// program, in both languages, whatever it found: with titles and paths of an ordinary length, since
 // those are the system's own.
 TEST(CheckReportTest, EveryLineFitsAnEightyColumnConsole) {
   using player::ImagePathFailure;
@@ -218,6 +238,10 @@ TEST(CheckReportTest, EveryLineFitsAnEightyColumnConsole) {
       [](SimDesktop& d) { d.AddPlayer(); },
       [](SimDesktop& d) { d.player(d.AddPlayer()).playing = 3; },
       [](SimDesktop& d) { d.player(d.AddPlayer()).playing = 2; },
+      [](SimDesktop& d) { d.player(d.AddPlayer()).playing = INT32_MIN; },
+      [](SimDesktop& d) {
+        d.player(d.AddPlayer()).SetPlaylist(d.process(test::kPlayerProcessId), {u"a"}, 932);
+      },
       [](SimDesktop& d) { d.player(d.AddPlayer()).hangs_after = 0; },
       [](SimDesktop& d) {
         d.process(60).image_path = kInstalled;
@@ -268,8 +292,11 @@ TEST(CheckReportTest, EveryLineFitsAnEightyColumnConsole) {
         EXPECT_LE(Columns(line), 80u) << line;
       }
     }
-    const std::string press_enter = text::kPressEnter.In(language);
-    EXPECT_LE(Columns(press_enter), 80u) << press_enter;
+    for (const std::string text : {text::kPressEnter.In(language),
+                                   saori_call::text::kUsage.In(language)}) {
+      std::istringstream lines(text);
+      for (std::string line; std::getline(lines, line);) EXPECT_LE(Columns(line), 80u) << line;
+    }
   }
   EXPECT_EQ(Columns("タイトル：\"a\""), 13u);  // the count itself
 }

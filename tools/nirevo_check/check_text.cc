@@ -45,8 +45,10 @@ const Text kResultWindow = {
     "結果：モジュールはウィンドウ {}（条件を満たす最後のもの）を使うので、\n"
     "      iswinamprun は 1 を返します"};
 
-const Text kAnswers = {"answer: the player answers: playback state {} ({}), so commands reach it",
-                       "応答：プレイヤーは応答しました（再生状態 {}：{}）。コマンドは届きます"};
+const Text kAnswers = {"answer: the player answers (playback state {}: {}),\n"
+                       "        so commands reach it",
+                       "応答：プレイヤーは応答しました（再生状態 {}：{}）。\n"
+                       "      コマンドは届きます"};
 const Text kPlaying = {"playing", "再生中"};
 const Text kPaused = {"paused", "一時停止中"};
 const Text kStopped = {"stopped", "停止中"};
@@ -56,6 +58,17 @@ const Text kDoesNotAnswer = {
     "        iswinamprun still answers 1",
     "応答：プレイヤーが応答しません。応答するまでコマンドは拒否されます（400）。\n"
     "      iswinamprun は 1 を返し続けます"};
+
+const Text kWideTitles = {
+    "titles: the player gives them in Unicode (Winamp 5 or later), so every\n"
+    "        character reaches the ghost",
+    "タイトル：プレイヤーが Unicode で渡すので（Winamp 5 以降）、\n"
+    "          どの文字もゴーストに届きます"};
+const Text kAnsiTitles = {
+    "titles: no Unicode title (a player older than Winamp 5, or an empty\n"
+    "        playlist): a character the system's code page lacks is lost",
+    "タイトル：Unicode のタイトルがありません（Winamp 5 より前のプレイヤーか、\n"
+    "          プレイリストが空です）。システムの文字コードにない文字は失われます"};
 
 const Text kPressEnter = {"Press Enter to close this window.",
                           "Enter キーを押すと、このウィンドウを閉じます。"};

@@ -50,6 +50,9 @@ extern const Text kPaused;
 extern const Text kStopped;
 extern const Text kUnknownState;
 extern const Text kDoesNotAnswer;
+// Whether the player gives its titles in Unicode.
+extern const Text kWideTitles;
+extern const Text kAnsiTitles;
 
 extern const Text kPressEnter;
 extern const Text kUsage;

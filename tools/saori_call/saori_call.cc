@@ -5,6 +5,9 @@
 //   saori-call [options] MODULE.dll [ARGUMENT0 [ARGUMENT1 ...]]
 //
 //   --security LEVEL  the SecurityLevel header (default Local; "" leaves it out)
+//   --utf8            ask for the answer in UTF-8 ("Charset: UTF-8"; the
+//                     arguments, given in the system's code page, are sent
+//                     in UTF-8 too)
 //   --raw FILE        send FILE's bytes as the request ("-" reads standard input)
 //   --version         send "GET Version SAORI/1.0" instead of EXECUTE
 //   --echo            print the request before the response
@@ -14,8 +17,10 @@
 //
 // Exit status: 0 for a 2xx response, 1 for any other response, 2 when the
 // module cannot be used or the command line is wrong. The response goes to
-// standard output byte for byte; its own messages go to standard error, to
-// a console whatever its code page, elsewhere as UTF-8.
+// standard output byte for byte, but to a console as the text its
+// "Charset" names, which shows right whatever the console's code page; its
+// own messages go to standard error, to a console the same way, elsewhere
+// as UTF-8.
 #include <fcntl.h>
 #include <io.h>
 
@@ -65,10 +70,19 @@ bool ReadAll(const std::string& name, std::string* text) {
   return file != nullptr && ReadAll(file.get(), text);
 }
 
-std::string GetVersionRequest(const std::string& security) {
-  std::string text = "GET Version SAORI/1.0\r\nCharset: Shift_JIS\r\nSender: saori-call\r\n";
+std::string GetVersionRequest(const std::string& security, const std::string& charset) {
+  std::string text = "GET Version SAORI/1.0\r\nCharset: " + charset + "\r\nSender: saori-call\r\n";
   if (!security.empty()) text += "SecurityLevel: " + security + "\r\n";
   return text + "\r\n";
+}
+
+// A request's or a response's text as UTF-8, read in the set its
+// "Charset" header names: UTF-8, else Shift_JIS (code page 932).
+std::string AsUtf8(const std::string& message) {
+  const std::size_t header = message.find("\r\nCharset: ");
+  const bool utf8 = header != std::string::npos &&
+                    message.compare(header + 11, 7, "UTF-8\r\n") == 0;
+  return utf8 ? message : nirevo::tools::TextToUtf8(932, message);
 }
 
 }  // namespace
@@ -79,6 +93,7 @@ int main(int argc, char** argv) {
   bool version = false;
   bool quiet = false;
   bool echo = false;
+  std::string charset = "Shift_JIS";
   Language language = nirevo::tools::UserLanguage();
   int i = 1;
   for (; i < argc; ++i) {
@@ -87,6 +102,8 @@ int main(int argc, char** argv) {
       security = argv[++i];
     } else if (option == "--raw" && i + 1 < argc) {
       raw_file = argv[++i];
+    } else if (option == "--utf8") {
+      charset = "UTF-8";
     } else if (option == "--version") {
       version = true;
     } else if (option == "--echo") {
@@ -104,6 +121,9 @@ int main(int argc, char** argv) {
   if (i >= argc) return Usage(language);
   const std::string module_path = argv[i++];
   std::vector<std::string> arguments(argv + i, argv + argc);
+  if (charset == "UTF-8") {
+    for (std::string& argument : arguments) argument = nirevo::tools::SystemTextToUtf8(argument);
+  }
 
   std::string text;
   if (!raw_file.empty()) {
@@ -112,12 +132,13 @@ int main(int argc, char** argv) {
       return 2;
     }
   } else if (version || arguments.empty()) {
-    text = GetVersionRequest(security);
+    text = GetVersionRequest(security, charset);
   } else if (security.empty()) {
-    text = saori::ExecuteRequest(arguments.data(), arguments.size(), "", "saori-call");
+    text = saori::ExecuteRequest(arguments.data(), arguments.size(), "", "saori-call", charset);
     text.erase(text.find("SecurityLevel: \r\n"), 17);
   } else {
-    text = saori::ExecuteRequest(arguments.data(), arguments.size(), security);
+    text = saori::ExecuteRequest(arguments.data(), arguments.size(), security, "saori-call",
+                                 charset);
   }
 
   saori::Module module(module_path);
@@ -136,10 +157,15 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!quiet) {
-    _setmode(_fileno(stdout), _O_BINARY);
-    if (echo) std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fwrite(response->data(), 1, response->size(), stdout);
-    std::fflush(stdout);
+    if (nirevo::tools::IsConsole(STD_OUTPUT_HANDLE)) {
+      if (echo) nirevo::tools::WriteText(STD_OUTPUT_HANDLE, AsUtf8(text));
+      nirevo::tools::WriteText(STD_OUTPUT_HANDLE, AsUtf8(*response));
+    } else {
+      _setmode(_fileno(stdout), _O_BINARY);
+      if (echo) std::fwrite(text.data(), 1, text.size(), stdout);
+      std::fwrite(response->data(), 1, response->size(), stdout);
+      std::fflush(stdout);
+    }
   }
   const int status = saori::StatusOf(*response);
   return status >= 200 && status < 300 ? 0 : 1;

@@ -90,8 +90,10 @@ int Module::Unload() {
 }
 
 std::string ExecuteRequest(const std::string* arguments, std::size_t count,
-                           std::string_view security_level, std::string_view sender) {
-  std::string text = "EXECUTE SAORI/1.0\r\nCharset: Shift_JIS\r\nSender: ";
+                           std::string_view security_level, std::string_view sender,
+                           std::string_view charset) {
+  std::string text = "EXECUTE SAORI/1.0\r\nCharset: ";
+  text.append(charset).append("\r\nSender: ");
   text.append(sender).append("\r\nSecurityLevel: ").append(security_level).append("\r\n");
   for (std::size_t i = 0; i < count; ++i) {
     text += "Argument" + std::to_string(i) + ": " + arguments[i] + "\r\n";

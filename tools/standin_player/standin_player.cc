@@ -14,18 +14,23 @@
 // minutes; it says "on the desktop" on its standard output once there), as
 // a broken player would: the harness's own check starts it so.
 //
+// It holds its titles as Winamp 5 does: in UTF-16 (operation 213), and in the
+// system's ANSI code page as Windows converts them (operation 212).
+//
 // Tests script it with WM_COPYDATA (dwData kControl), one command per line:
 //   playlist<TAB>title<TAB>title…   set NAME VALUE   noaddress INDEX
 //   unreadable INDEX   partial INDEX   hang MS   clearlog   reset   exit
-// ("unreadable" answers an address in a page that cannot be read, "partial"
-// one whose 256 bytes run past the end of readable memory; "hang" releases
+// (titles in UTF-8; "unreadable" answers an address in a page that cannot be
+// read, "partial" one whose title runs past the end of readable memory, for
+// both operations, though Wine reads a page that is only reserved as zeros; "set unicode 0" makes it a player older than Winamp 5,
+// which answers operation 213 with 0; "hang" releases
 // the sender, then stops taking messages for MS milliseconds or until the
 // event named by standin::ResumeEventName is set, as a player whose plug-in
 // hangs, and then logs "hang ended: resumed" or "hang ended: ran out";
 // "reset" brings back the state it started with and clears the log, so
 // that tests can share one player)
-// where NAME is playing, elapsed, length, volume, shuffle, repeat, position
-// or jump_answer.
+// where NAME is playing, elapsed, length, volume, shuffle, repeat, position,
+// jump_answer or unicode.
 #include <windows.h>
 
 #include <cstdint>
@@ -44,19 +49,23 @@ namespace {
 using standin::kControl;
 constexpr std::size_t kSlot = 4096;  // room for a whole 256-byte read after every title
 
+// What "noaddress", "unreadable" and "partial" make an entry's title addresses.
+enum class Override { kNoAddress, kUnreadable, kPartial };
+
 // What the messages read and change, and control scripts set; "reset"
 // brings it back to this start.
 struct Playback {
   long playing = 0, elapsed = 0, length = 215, volume = 128, shuffle = 0, repeat = 0;
-  long position = 0, jump_answer = 0;
+  long position = 0, jump_answer = 0, unicode = 1;
   std::vector<std::string> titles = {"Artist - Title", "Second Artist - Second Title",
                                      "Third Artist - Third Title"};
-  std::map<long, std::uintptr_t> address_override;
+  std::map<long, Override> address_override;
 };
 
 struct Player {
-  char* memory = nullptr;  // the titles, one per slot
+  char* memory = nullptr;  // the ANSI titles, then the UTF-16 ones
   std::size_t memory_size = 0;
+  char* wide_memory = nullptr;  // the UTF-16 titles, within `memory`
   char* no_access = nullptr;  // a page that cannot be read
   bool high = false;
   std::string fixed_title;
@@ -80,14 +89,36 @@ void* AllocateAt(std::size_t size, bool high, DWORD protect) {
   return nullptr;
 }
 
+std::wstring Wide(const std::string& utf8) {
+  std::wstring wide(utf8.size(), L'\0');
+  const int units = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
+                                        wide.data(), static_cast<int>(wide.size()));
+  return wide.substr(0, units > 0 ? static_cast<std::size_t>(units) : 0);
+}
+
+std::string Ansi(const std::wstring& wide) {
+  std::string ansi(wide.size() * 2, '\0');
+  const int bytes = WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()),
+                                        ansi.data(), static_cast<int>(ansi.size()), nullptr, nullptr);
+  return ansi.substr(0, bytes > 0 ? static_cast<std::size_t>(bytes) : 0);
+}
+
+// The titles, one per slot: the ANSI ones, then the UTF-16 ones, in one
+// allocation whose last 100 bytes hold no terminator, for "partial": the
+// page after it is in no allocation of the player's.
 void LayOutTitles() {
   if (player.memory != nullptr) VirtualFree(player.memory, 0, MEM_RELEASE);
-  player.memory_size = kSlot * (state.titles.size() + 1);
+  const std::size_t half = kSlot * (state.titles.size() + 1);
+  player.memory_size = 2 * half;
   player.memory = static_cast<char*>(AllocateAt(player.memory_size, player.high, PAGE_READWRITE));
+  player.wide_memory = player.memory + half;
   for (std::size_t i = 0; i < state.titles.size(); ++i) {
-    std::string title = state.titles[i].substr(0, kSlot - 257);
-    std::memcpy(player.memory + i * kSlot, title.data(), title.size());
+    const std::wstring wide = Wide(state.titles[i]).substr(0, kSlot / 2 - 1);
+    std::memcpy(player.wide_memory + i * kSlot, wide.data(), wide.size() * sizeof(wchar_t));
+    const std::string ansi = Ansi(wide).substr(0, kSlot - 257);
+    std::memcpy(player.memory + i * kSlot, ansi.data(), ansi.size());
   }
+  std::memset(player.memory + player.memory_size - 100, 'x', 100);
 }
 
 void UpdateTitle() {
@@ -102,11 +133,21 @@ void UpdateTitle() {
   SetWindowTextA(player.window, title.c_str());
 }
 
-LRESULT TitleAddress(long index) {
+// Operation 212's answer (`wide` false) or 213's.
+LRESULT TitleAddress(long index, bool wide) {
+  if (wide && state.unicode == 0) return 0;
+  char* memory = wide ? player.wide_memory : player.memory;
   auto scripted = state.address_override.find(index);
-  if (scripted != state.address_override.end()) return static_cast<LRESULT>(scripted->second);
+  if (scripted != state.address_override.end()) {
+    switch (scripted->second) {
+      case Override::kNoAddress: return 0;
+      case Override::kUnreadable: return reinterpret_cast<LRESULT>(player.no_access);
+      case Override::kPartial:
+        return reinterpret_cast<LRESULT>(player.memory + player.memory_size - 100);
+    }
+  }
   if (index < 0 || static_cast<std::size_t>(index) >= state.titles.size()) return 0;
-  return reinterpret_cast<LRESULT>(player.memory + static_cast<std::size_t>(index) * kSlot);
+  return reinterpret_cast<LRESULT>(memory + static_cast<std::size_t>(index) * kSlot);
 }
 
 LRESULT Operation(long operand, LPARAM operation) {
@@ -121,7 +162,8 @@ LRESULT Operation(long operand, LPARAM operation) {
       return 0;
     case 124: return static_cast<LRESULT>(state.titles.size());
     case 125: return state.position;
-    case 212: return TitleAddress(operand);
+    case 212: return TitleAddress(operand, false);
+    case 213: return TitleAddress(operand, true);
     case 250: return state.shuffle;
     case 251: return state.repeat;
     case 252: state.shuffle = operand; return 0;
@@ -168,16 +210,15 @@ void Control(const std::string& script) {
           {"playing", &state.playing},   {"elapsed", &state.elapsed},
           {"length", &state.length},     {"volume", &state.volume},
           {"shuffle", &state.shuffle},   {"repeat", &state.repeat},
-          {"position", &state.position}, {"jump_answer", &state.jump_answer}};
+          {"position", &state.position}, {"jump_answer", &state.jump_answer},
+          {"unicode", &state.unicode}};
       if (fields.count(name) != 0) *fields[name] = value;
     } else if (verb == "noaddress" || verb == "unreadable" || verb == "partial") {
       long index = 0;
       words >> index;
-      const std::size_t committed = (player.memory_size + 4095) / 4096 * 4096;
-      state.address_override[index] =
-          verb == "noaddress"    ? 0
-          : verb == "unreadable" ? reinterpret_cast<std::uintptr_t>(player.no_access)
-                                 : reinterpret_cast<std::uintptr_t>(player.memory + committed - 100);
+      state.address_override[index] = verb == "noaddress"    ? Override::kNoAddress
+                                      : verb == "unreadable" ? Override::kUnreadable
+                                                             : Override::kPartial;
     } else if (verb == "hang") {
       words >> player.hang_ms;
     } else if ((verb == "clearlog" || verb == "reset") && player.log != nullptr) {
