@@ -642,11 +642,7 @@ TEST_F(ModuleTest, NoHandleOrLibraryIsLeftBehind) {
   ASSERT_EQ(module.Load(directory.path()), 1);
   ASSERT_NO_FATAL_FAILURE(UseRunningPlayer());
   player->Control("playlist\ta\tb\tc\td\te");
-  // A title that runs past readable memory, as an older player's: Wine
-  // reads memory it only reserved as zeros, so a UTF-16 title, read in steps
-  // that end at page boundaries, would seem to end there (the native tests
-  // hold that path).
-  player->Control("unreadable 1\nnoaddress 2\npartial 3\nset unicode 0");
+  player->Control("unreadable 1\nnoaddress 2\npartial 3");
   ASSERT_EQ(GetModuleHandleA("psapi.dll"), nullptr);
   EXPECT_EQ(Execute({"getplaylist"}), Answer("200 OK", {{"Result", "5"}, {"Value0", "a"}, {"Value4", "e"}}));
 
@@ -658,7 +654,8 @@ TEST_F(ModuleTest, NoHandleOrLibraryIsLeftBehind) {
     CloseHandle(held);
   }
   for (int round = 0; round < 10; ++round) {
-    player->Control(round % 2 == 0 ? "set unicode 1" : "set unicode 0");
+    // As a Winamp 5 and as an older player, in turn.
+    player->Control(round % 2 == 0 ? "set unicode 0" : "set unicode 1");
     Execute({"getplaylist"});
     Execute({"gettitle", "2"});
     Execute({"iswinamprun"});

@@ -22,7 +22,7 @@
 //   unreadable INDEX   partial INDEX   hang MS   clearlog   reset   exit
 // (titles in UTF-8; "unreadable" answers an address in a page that cannot be
 // read, "partial" one whose title runs past the end of readable memory, for
-// both operations, though Wine reads a page that is only reserved as zeros; "set unicode 0" makes it a player older than Winamp 5,
+// both operations (though Wine reads memory it only reserved as zeros); "set unicode 0" makes it a player older than Winamp 5,
 // which answers operation 213 with 0; "hang" releases
 // the sender, then stops taking messages for MS milliseconds or until the
 // event named by standin::ResumeEventName is set, as a player whose plug-in
@@ -63,9 +63,9 @@ struct Playback {
 };
 
 struct Player {
-  char* memory = nullptr;  // the ANSI titles, then the UTF-16 ones
-  std::size_t memory_size = 0;
-  char* wide_memory = nullptr;  // the UTF-16 titles, within `memory`
+  char* memory = nullptr;  // the ANSI titles, one per slot
+  char* wide_memory = nullptr;  // the UTF-16 titles, one per slot
+  std::size_t memory_size = 0;  // of each
   char* no_access = nullptr;  // a page that cannot be read
   bool high = false;
   std::string fixed_title;
@@ -103,22 +103,21 @@ std::string Ansi(const std::wstring& wide) {
   return ansi.substr(0, bytes > 0 ? static_cast<std::size_t>(bytes) : 0);
 }
 
-// The titles, one per slot: the ANSI ones, then the UTF-16 ones, in one
-// allocation whose last 100 bytes hold no terminator, for "partial": the
-// page after it is in no allocation of the player's.
+// The titles, one per slot, the ANSI ones and the UTF-16 ones in
+// allocations of their own.
 void LayOutTitles() {
   if (player.memory != nullptr) VirtualFree(player.memory, 0, MEM_RELEASE);
-  const std::size_t half = kSlot * (state.titles.size() + 1);
-  player.memory_size = 2 * half;
+  if (player.wide_memory != nullptr) VirtualFree(player.wide_memory, 0, MEM_RELEASE);
+  player.memory_size = kSlot * (state.titles.size() + 1);
   player.memory = static_cast<char*>(AllocateAt(player.memory_size, player.high, PAGE_READWRITE));
-  player.wide_memory = player.memory + half;
+  player.wide_memory =
+      static_cast<char*>(AllocateAt(player.memory_size, player.high, PAGE_READWRITE));
   for (std::size_t i = 0; i < state.titles.size(); ++i) {
     const std::wstring wide = Wide(state.titles[i]).substr(0, kSlot / 2 - 1);
     std::memcpy(player.wide_memory + i * kSlot, wide.data(), wide.size() * sizeof(wchar_t));
     const std::string ansi = Ansi(wide).substr(0, kSlot - 257);
     std::memcpy(player.memory + i * kSlot, ansi.data(), ansi.size());
   }
-  std::memset(player.memory + player.memory_size - 100, 'x', 100);
 }
 
 void UpdateTitle() {
@@ -143,7 +142,7 @@ LRESULT TitleAddress(long index, bool wide) {
       case Override::kNoAddress: return 0;
       case Override::kUnreadable: return reinterpret_cast<LRESULT>(player.no_access);
       case Override::kPartial:
-        return reinterpret_cast<LRESULT>(player.memory + player.memory_size - 100);
+        return reinterpret_cast<LRESULT>(memory + player.memory_size - 100);
     }
   }
   if (index < 0 || static_cast<std::size_t>(index) >= state.titles.size()) return 0;
