@@ -159,7 +159,7 @@ TEST(CheckReportTest, SpeaksJapanese) {
       "プレイヤーではありません：ウィンドウ " + HandleText(unreadable) + "、pid 70",
       "  タイトル：\"<Other - Winamp>\"",
       "  パス：なし（モジュール一覧を読めませんでした。",
-      "              64 ビットのプログラムの可能性があります）",
+      "              64ビットのプログラムの可能性があります）",
       "  タイトルに \"Winamp\" を含む：はい",
       "  タイトルに \"Winamp AL\" を含まない：はい",
       "  パスに \"\\Winamp\\winamp.exe\" を含む：調べていません",

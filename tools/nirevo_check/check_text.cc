@@ -92,7 +92,7 @@ const Text& WhyNoPath(player::ImagePathFailure failure) {
                                   "プロセスを開けませんでした"};
   static const Text kNotReadable = {"its module list could not be read: a 64-bit program?",
                                     "モジュール一覧を読めませんでした。\n"
-                                    "              64 ビットのプログラムの可能性があります"};
+                                    "              64ビットのプログラムの可能性があります"};
   static const Text kToolhelpMissing = {"kernel32 lacks the Toolhelp functions",
                                         "kernel32 に Toolhelp の関数がありません"};
   static const Text kSnapshot = {"no process snapshot",
