@@ -19,8 +19,11 @@ state=$(nirevo_run_state)
 stop() {
   "$here/prefix.sh" stop-all
   local pid
-  pid=$(cat "$state/xvfb" 2>/dev/null) && kill "$pid" 2>/dev/null
-  pid=$(cat "$state/watcher" 2>/dev/null) && [ "$pid" != "$$" ] && kill -- "-$pid" 2>/dev/null
+  # Either may be gone already; the state goes all the same.
+  if pid=$(cat "$state/xvfb" 2>/dev/null); then kill "$pid" 2>/dev/null || true; fi
+  if pid=$(cat "$state/watcher" 2>/dev/null) && [ "$pid" != "$$" ]; then
+    kill -- "-$pid" 2>/dev/null || true
+  fi
   rm -f "$state/display" "$state/xvfb" "$state/watcher"
 }
 

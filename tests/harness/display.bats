@@ -32,3 +32,17 @@ teardown() {
   assert_line --regexp '^display :[0-9]+$'
   assert_line "status 0"
 }
+
+@test "a stop whose display and watcher are gone already clears the state all the same" {
+  mkdir -p "$NIREVO_E2E_STATE"
+  true & gone=$!
+  wait "$gone"
+  echo "$gone" >"$NIREVO_E2E_STATE/xvfb"
+  echo "$gone" >"$NIREVO_E2E_STATE/watcher"
+  echo 99 >"$NIREVO_E2E_STATE/display"
+  run "$display" stop
+  assert_success
+  assert_file_not_exists "$NIREVO_E2E_STATE/xvfb"
+  assert_file_not_exists "$NIREVO_E2E_STATE/watcher"
+  assert_file_not_exists "$NIREVO_E2E_STATE/display"
+}
