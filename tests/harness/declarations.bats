@@ -36,3 +36,22 @@ setup() {
   run grep -F "kInstalledPlayer[] = \"${player//\\/\\\\}\"" "$root/tests/e2e/player_process.h"
   assert_success
 }
+
+@test "every configure preset uses Ninja, which the install step installs" {
+  # shellcheck disable=SC2016 # Python's own text
+  run python3 -c '
+import json, sys
+presets = {p["name"]: p for p in json.load(open(sys.argv[1]))["configurePresets"]}
+def generator(name):
+    preset = presets[name]
+    return preset.get("generator") or next(
+        (generator(parent) for parent in [preset.get("inherits")] if parent), None)
+for name in presets:
+    if generator(name) != "Ninja":
+        print(name, generator(name))
+' "$root/CMakePresets.json"
+  assert_success
+  assert_output ""
+  run grep -q ninja-build "$root/scripts/install-deps.sh"
+  assert_success
+}
