@@ -21,6 +21,8 @@
 #                            forgotten those of older recipes: the emulated
 #                            machine's run, which cannot lock them itself
 #
+# NIREVO_WINE_LOGS names where the set-up's logs go (build/wine-logs).
+#
 # The 32-bit prefix runs the shipped DLL's world; the 64-bit one the 64-bit
 # builds and, in its 32-bit half, the 32-bit player beside them. Both are
 # made and used only where 32-bit code runs: here, or in the emulated
@@ -33,7 +35,7 @@ source "$root/scripts/nirevo-cache.sh"
 source "$root/scripts/wine/layout.sh"
 # Quiet where nothing is to be explained; Wine's errors where it is.
 export WINEDEBUG=-all
-wine_logs=$root/build/wine-logs
+wine_logs=${NIREVO_WINE_LOGS:-$root/build/wine-logs}
 wineserver=${NIREVO_WINESERVER:-/usr/lib/wine/wineserver}
 run=${NIREVO_WINE_RUN:-$root/scripts/wine/run.sh}
 waits=$root/scripts/wine/waits.sh

@@ -53,6 +53,13 @@ echo "wineserver $*" >>"$NIREVO_E2E_STATE/../calls"
 STUB
   chmod +x "$work/run" "$work/wineserver"
   mkdir -p "$NIREVO_E2E_STATE"
+  # The set-up's logs, away from the clone's own build tree.
+  export NIREVO_WINE_LOGS=$work/logs
+}
+
+# What a test started and may have left running, should it fail early.
+teardown() {
+  [ ! -s "$work/display-stand-in" ] || kill "$(cat "$work/display-stand-in")" 2>/dev/null || true
 }
 
 # prefix FUNCTION ARGUMENT...: runs a function of prefix.sh, as `run` does.
@@ -166,13 +173,14 @@ made() { STUB_BOOT=whole prefix prepare 32; assert_success; assert_file_exists "
   STUB_WARMUPS=3 run bash "$prefix_sh" setup 32
   assert_failure
   assert_file_not_exists "$work/kept/.nirevo-recipe"
-  assert_file_exists "$root/build/wine-logs/setup-kept.log"
+  assert_file_exists "$work/logs/setup-kept.log"
+  assert_file_contains "$work/logs/setup-kept.log" "no window: a stand-in"
 }
 
 @test "a warm-up whose display went away leaves the prefix as it is, though the display's state was cleared" {
   mkdir -p "$work/kept" && touch "$work/kept/.nirevo-recipe"
   sleep 600 &
-  echo $! >"$NIREVO_E2E_STATE/xvfb"
+  echo $! | tee "$work/display-stand-in" >"$NIREVO_E2E_STATE/xvfb"
   STUB_DISPLAY_GOES=1 STUB_WARMUPS=3 prefix ready 32
   assert_failure 2
   assert_output --partial "the display went away"
