@@ -52,11 +52,9 @@ start() {
   # The watcher holds the clone's run lock while the run lives, and ends
   # everything once the run is gone.
   # shellcheck disable=SC2016 # the watcher's own arguments
-  setsid bash -c 'for open in $(ls "/proc/$$/fd"); do
-                    [ "$open" -le 2 ] || [ "$open" = "$3" ] || eval "exec $open>&-"
-                  done 2>/dev/null
+  setsid bash -c 'source "$4"; close_descriptors_but "$3"
                   while kill -0 "$1" 2>/dev/null; do sleep 1; done; exec "$2" stop' _ \
-    "$run_pid" "$here/display.sh" "$lock" </dev/null >/dev/null 2>&1 &
+    "$run_pid" "$here/display.sh" "$lock" "$nirevo_cache_script" </dev/null >/dev/null 2>&1 &
   echo $! >"$state/watcher"
   echo "display :$number"
 }
