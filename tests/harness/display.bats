@@ -18,13 +18,11 @@ teardown() {
 @test "a second run in the same clone waits for the first, saying so, and leaves its display up" {
   # The first run: a process that starts the display and lives a while.
   bash -c '"$1" start >/dev/null; sleep 3' _ "$display" </dev/null >/dev/null 2>&1 3>&- &
-  run timeout 120 bash -c 'until [ -s "$1/display" ]; do sleep 0.1; done' _ "$NIREVO_E2E_STATE"
-  assert_success
+  wait_until "the first run's display" '[ -s "$1/display" ]' "$NIREVO_E2E_STATE"
   first=$(cat "$NIREVO_E2E_STATE/xvfb")
   bash -c '"$1" start; echo "status $?"' _ "$display" </dev/null >"$BATS_TEST_TMPDIR/second.log" 2>&1 3>&- &
   second=$!
-  run timeout 120 bash -c 'until grep -q "^note: " "$1"; do sleep 0.1; done' _ "$BATS_TEST_TMPDIR/second.log"
-  assert_success
+  wait_until "the second run's note" 'grep -q "^note: " "$1"' "$BATS_TEST_TMPDIR/second.log"
   kill -0 "$first"  # still up while the second waits
   wait "$second"
   run cat "$BATS_TEST_TMPDIR/second.log"

@@ -55,8 +55,7 @@ stand_in_tree() {
     '"$1" --timeout 600 true; sleep 600' _ "$tree/scripts/emulated-machine/run.sh" \
     </dev/null >/dev/null 2>&1 3>&- &
   the_run=$!
-  run timeout 120 bash -c 'until [ -s "$1" ]; do sleep 0.1; done' _ "$tree/qemu.pid"
-  assert_success
+  wait_until "QEMU's stand-in" '[ -s "$1" ]' "$tree/qemu.pid"
   qemu=$(cat "$tree/qemu.pid")
   kill -KILL "$the_run"
   run timeout 120 bash -c 'while kill -0 "$1" 2>/dev/null; do sleep 0.2; done' _ "$qemu"
@@ -70,8 +69,7 @@ stand_in_tree() {
   PATH=$tree/bin:$PATH NIREVO_CACHE=$BATS_TEST_TMPDIR/cache bash -c \
     'setsid bash -c "\"\$1\" --timeout 600 true" _ "$1" </dev/null >/dev/null 2>&1 & exit 0' \
     _ "$tree/scripts/emulated-machine/run.sh" 3>&-
-  run timeout 120 bash -c 'until [ -s "$1" ]; do sleep 0.1; done' _ "$tree/qemu.pid"
-  assert_success
+  wait_until "QEMU's stand-in" '[ -s "$1" ]' "$tree/qemu.pid"
   qemu=$(cat "$tree/qemu.pid")
   sleep 3  # the watcher looks every second
   run kill -0 "$qemu"

@@ -227,8 +227,7 @@ made() { STUB_BOOT=whole prefix prepare 32; assert_success; assert_file_exists "
   # the run (the keeper's parent's parent here: bash, then prefix.sh) ends.
   bash -c 'bash "$1" setup 32 >/dev/null 2>&1; sleep 2' _ "$prefix_sh" &
   holder=$!
-  run timeout 120 bash -c 'until ! flock -n "$1" true; do sleep 0.1; done' _ "$lock"
-  assert_success
+  wait_until "the other run's lock" '! flock -n "$1" true' "$lock"
   prefix take 32
   assert_success
   assert_output --partial "note: another run holds the prefix $work/kept; waiting for it"
@@ -238,8 +237,7 @@ made() { STUB_BOOT=whole prefix prepare 32; assert_success; assert_file_exists "
   run flock -n "$lock" true
   assert_failure
   bash "$prefix_sh" cleanup 32
-  run timeout 120 bash -c 'until flock -n "$1" true; do sleep 0.1; done' _ "$lock"
-  assert_success
+  wait_until "the lock let go" 'flock -n "$1" true' "$lock"
 }
 
 @test "a prefix's keeper holds none of its run's pipes" {

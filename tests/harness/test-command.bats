@@ -38,8 +38,7 @@ parts() {
   assert_success
   bash -c 'cd "$1" && source scripts/nirevo-cache.sh && source scripts/parts.sh && one_run_per_clone && sleep 3' \
     _ "$clone" </dev/null >/dev/null 2>&1 3>&- &
-  run timeout 120 bash -c 'until ! flock -n "$1" true; do sleep 0.1; done' _ "$clone/build/test-command.lock"
-  assert_success
+  wait_until "the first run's lock" '! flock -n "$1" true' "$clone/build/test-command.lock"
   parts 'one_run_per_clone; echo second'
   assert_success
   assert_line --index 0 --partial "note: another run holds this clone's test command; waiting for it"
