@@ -6,7 +6,13 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 bits=$1 dll=$2/nirevo.dll saori_call=$2/saori-call.exe
-call() { "$here/run.sh" "$bits" "$saori_call" --echo "$dll" "$@" | tr -d '\r'; echo; }
+# call [OPTION...] ARGUMENT...: saori-call's options, then the request's arguments.
+call() {
+  local options=()
+  while [[ ${1:-} == --* ]]; do options+=("$1") && shift; done
+  "$here/run.sh" "$bits" "$saori_call" --echo "${options[@]}" "$dll" "$@" | tr -d '\r'
+  echo
+}
 
 echo "== Is the player running?";          call iswinamprun
 echo "== The playlist";                    call getplaylist
@@ -14,5 +20,6 @@ echo "== Set the volume to 40 %";          call setvolume 40
 echo "== ... and read it back";            call getvolume
 echo "== Play track 2";                    call playtrack 2
 echo "== ... and read its title";          call gettitle
+echo "== ... in UTF-8, in Value0 alone (for Satori's （S0）)"; call --utf8 gettitlevalue
 echo "== Write the licence file";          call license
 head -n 2 "$(dirname "$dll")/nirevo_license.txt" | tr -d '\r'

@@ -48,13 +48,31 @@ void ScriptDesktop(FuzzedDataProvider& bytes, SimDesktop& desktop) {
   player.jump_answer = bytes.ConsumeIntegral<std::int32_t>();
   std::vector<std::string> titles((bytes.ConsumeIntegralInRange(0, 20) + 3) % 21);
   for (std::string& title : titles) title = bytes.ConsumeRandomLengthString(600);
-  player.SetPlaylist(desktop.process(nirevo::test::kPlayerProcessId), titles,
-                     bytes.ConsumeBool() ? std::uintptr_t{0x00400000} : ~std::uintptr_t{0} << 40);
+  const std::uintptr_t base =
+      bytes.ConsumeBool() ? std::uintptr_t{0x00400000} : ~std::uintptr_t{0} << 40;
+  desktop.ansi_code_page = bytes.ConsumeBool() ? 932 : 1252;
+  if (bytes.ConsumeBool()) {
+    // Winamp 5: UTF-16 titles, any units (lone surrogates too), and their
+    // ANSI form as Windows converts them.
+    std::vector<std::u16string> wide;
+    for (const std::string& title : titles) {
+      std::u16string units;
+      for (std::size_t i = 0; i + 1 < title.size(); i += 2) {
+        units.push_back(static_cast<char16_t>(static_cast<unsigned char>(title[i]) |
+                                              static_cast<unsigned char>(title[i + 1]) << 8));
+      }
+      wide.push_back(units);
+    }
+    player.SetPlaylist(desktop.process(nirevo::test::kPlayerProcessId), wide,
+                       desktop.ansi_code_page, base, base + 0x01000000);
+  } else {
+    player.SetPlaylist(desktop.process(nirevo::test::kPlayerProcessId), titles, base);
+  }
   // The count is the player's own answer; a bound keeps a run short.
   if (bytes.ConsumeBool()) player.list_length = bytes.ConsumeIntegralInRange(-5, 40);
   for (int scripted = bytes.ConsumeIntegralInRange(0, 3); scripted > 0; --scripted) {
-    player.title_address[bytes.ConsumeIntegralInRange(-2, 25)] =
-        bytes.ConsumeIntegral<std::uintptr_t>();
+    auto& addresses = bytes.ConsumeBool() ? player.title_address : player.wide_title_address;
+    addresses[bytes.ConsumeIntegralInRange(-2, 25)] = bytes.ConsumeIntegral<std::uintptr_t>();
   }
 }
 
