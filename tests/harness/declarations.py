@@ -22,6 +22,17 @@ def wait(name):
                               capture_output=True, text=True).stdout)
 
 
+def layout(name):
+    return subprocess.run([f"{root}/scripts/wine/layout.sh", name], check=True,
+                          capture_output=True, text=True).stdout.strip()
+
+
+def e2e_program(bits):
+    return subprocess.run(["bash", "-c", 'source "$1"; e2e_program "$2"', "_",
+                           f"{root}/scripts/wine/layout.sh", bits],
+                          check=True, capture_output=True, text=True).stdout.strip()
+
+
 def properties(test):
     return {p["name"]: p["value"] for p in test.get("properties", [])}
 
@@ -51,6 +62,8 @@ for fixture, name in setups.items():
 
 if not lines:
     faults.append("no line is declared")
+player_x86 = layout("player_x86")
+win98_copy = layout("win98_copy")
 for name, (test, p) in lines.items():
     command = test["command"]
     bits, program, arguments = command[1], command[2], command[3:]
@@ -64,7 +77,11 @@ for name, (test, p) in lines.items():
     counts = [a for a in arguments if a.startswith("--expect-tests=")]
     if len(counts) != 1 or not re.fullmatch(r"--expect-tests=[1-9][0-9]*", counts[0]):
         faults.append(f"{name}: declares its tests as {counts}, not one --expect-tests=N")
-    needs_32bit = bits == "32" or "mingw-i686" in program or any("(x86)" in a for a in arguments)
+    # 32-bit code: the prefix's own half, the 32-bit host (or its Windows 98
+    # copy), or the 32-bit player beside a 64-bit host, as layout.sh names them.
+    host_32 = e2e_program("32")
+    hosts_32 = {host_32, host_32.rsplit("/", 1)[0] + "/" + win98_copy}
+    needs_32bit = bits == "32" or program in hosts_32 or f"--player={player_x86}" in arguments
     labels = p.get("LABELS", [])
     if needs_32bit != ("32bit" in labels) or "e2e" not in labels:
         faults.append(f"{name}: labels {labels}, yet it {'runs' if needs_32bit else 'runs no'} 32-bit code")
