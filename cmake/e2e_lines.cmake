@@ -23,29 +23,23 @@ enable_testing()
 set(builds ${CMAKE_SOURCE_DIR}/build)
 set(wine ${CMAKE_SOURCE_DIR}/scripts/wine)
 
-# nirevo_wait(NAME OUT): a bound of tests/e2e/waits.txt in seconds, times
-# the wait scale, as scripts/wine/waits.sh reads it (the one place that
-# does).
-function(nirevo_wait name out)
-  execute_process(COMMAND ${wine}/waits.sh ${name} OUTPUT_VARIABLE seconds
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/waits.txt
+             ${wine}/timeouts.sh)
+
+# Each CTest time-out is a minute longer than all that its script may wait
+# (scripts/wine/timeouts.sh, the one place that adds the bounds up), so
+# that what a reader sees is the script's own "waited for …", never a bare
+# time-out.
+function(nirevo_timeout step out)
+  execute_process(COMMAND ${wine}/timeouts.sh ${step} OUTPUT_VARIABLE seconds
                   OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  math(EXPR seconds "${seconds} + 60")
   set(${out} ${seconds} PARENT_SCOPE)
 endfunction()
-foreach(wait kLineRuns kFirstPlayer kMakePrefix kBootEnds kPrefixSettings kServerEnds kLockWait
-             kDisplayStarts kProgramStarts)
-  nirevo_wait(${wait} ${wait})
+foreach(step display display-stop prefix-setup prefix-cleanup line failure-paths)
+  string(REPLACE "-" "_" name ${step})
+  nirevo_timeout(${step} ${name}_timeout)
 endforeach()
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/waits.txt)
-
-# Each CTest time-out is longer than every bound of the script it runs, so
-# that what a reader sees is the script's own "waited for …", not a bare
-# time-out. A prefix's set-up may wait for another run's lock, make the
-# prefix twice and warm it up three times.
-math(EXPR display_timeout "${kLockWait} + ${kDisplayStarts} + 60")
-math(EXPR making "${kMakePrefix} + ${kBootEnds} + ${kPrefixSettings} + ${kServerEnds}")
-math(EXPR prefix_timeout "${kLockWait} + 2 * ${making} + 3 * (${kServerEnds} + ${kFirstPlayer}) + 60")
-math(EXPR cleanup_timeout "${kServerEnds} + 60")
-math(EXPR line_timeout "${kLineRuns}")
 
 # Fixtures: the display, then each prefix made or judged, kept and readied
 # (its Wine server, the desktop, a first player).
@@ -54,25 +48,26 @@ add_test(NAME "e2e: the display ends" COMMAND ${wine}/display.sh stop)
 set_tests_properties("e2e: the display starts" PROPERTIES FIXTURES_SETUP display
                      TIMEOUT ${display_timeout} LABELS fixture)
 set_tests_properties("e2e: the display ends" PROPERTIES FIXTURES_CLEANUP display
-                     TIMEOUT ${cleanup_timeout} LABELS fixture)
+                     TIMEOUT ${display_stop_timeout} LABELS fixture)
 foreach(bits 32 64)
   add_test(NAME "e2e: the ${bits}-bit prefix is readied" COMMAND ${wine}/prefix.sh setup ${bits})
   add_test(NAME "e2e: the ${bits}-bit prefix is let go" COMMAND ${wine}/prefix.sh cleanup ${bits})
   set_tests_properties("e2e: the ${bits}-bit prefix is readied" PROPERTIES
                        FIXTURES_SETUP prefix${bits} FIXTURES_REQUIRED display
-                       RESOURCE_LOCK prefix${bits} TIMEOUT ${prefix_timeout} LABELS fixture)
+                       RESOURCE_LOCK prefix${bits} TIMEOUT ${prefix_setup_timeout} LABELS fixture)
   set_tests_properties("e2e: the ${bits}-bit prefix is let go" PROPERTIES
                        FIXTURES_CLEANUP prefix${bits} FIXTURES_REQUIRED display
-                       RESOURCE_LOCK prefix${bits} TIMEOUT ${cleanup_timeout} LABELS fixture)
+                       RESOURCE_LOCK prefix${bits} TIMEOUT ${prefix_cleanup_timeout} LABELS fixture)
 endforeach()
 
 # nirevo_e2e_line(NAME PREFIX 32|64 TESTS N PROGRAM EXE [LABELS ...]
 #                 [ENVIRONMENT ...] [ARGS ...])
-# One line: EXE run in the prefix with ARGS and --expect-tests=N. Label
+# One line: EXE run in the prefix with ARGS and --expect-tests=N, bounded
+# by kLineRuns (run.sh says so when the bound runs out). Label
 # 32bit: a line that runs 32-bit code (its prefix, or its player).
 function(nirevo_e2e_line name)
   cmake_parse_arguments(PARSE_ARGV 1 line "" "PREFIX;TESTS;PROGRAM" "LABELS;ENVIRONMENT;ARGS")
-  add_test(NAME "${name}" COMMAND ${wine}/run.sh ${line_PREFIX} ${line_PROGRAM} ${line_ARGS}
+  add_test(NAME "${name}" COMMAND ${wine}/run.sh --bound kLineRuns ${line_PREFIX} ${line_PROGRAM} ${line_ARGS}
                                   --expect-tests=${line_TESTS})
   set_tests_properties("${name}" PROPERTIES
                        FIXTURES_REQUIRED "display;prefix${line_PREFIX}"
@@ -166,10 +161,9 @@ nirevo_e2e_line("window search: ${player64}, Windows 98 with Toolhelp, English u
 # (tests/harness/wine/), in the 32-bit prefix, whose own lines end first.
 add_test(NAME "harness: the end-to-end program's failure paths under Wine"
          COMMAND bats ${CMAKE_SOURCE_DIR}/tests/harness/wine/failure-paths.bats)
-math(EXPR harness_timeout "${kLineRuns} + 3 * ${kProgramStarts}")
 set_tests_properties("harness: the end-to-end program's failure paths under Wine" PROPERTIES
                      FIXTURES_REQUIRED "display;prefix32" RESOURCE_LOCK prefix32
-                     TIMEOUT ${harness_timeout} LABELS "harness;32bit")
+                     TIMEOUT ${failure_paths_timeout} LABELS "harness;32bit")
 
 # A line's verdict holds: the same program and test are green as a line
 # that declares the one test it is, and red, for the reason each names, as

@@ -205,11 +205,12 @@ forget_other_recipes() {
 }
 
 # keep_prefix WORKING KEPT RECIPE: copies the prefix made at WORKING to KEPT
-# and marks it with RECIPE, only once the copy is whole: a copy cut short or
-# failed is unmarked, and made anew next time.
+# and marks it with RECIPE, only once the copy is whole: a copy cut short,
+# failed or outliving its bound (kCacheCopy) is unmarked, and made anew next
+# time.
 keep_prefix() {
   rm -rf "$2"
-  if cp -a "$1" "$2"; then
+  if bounded kCacheCopy "the copy of $1 into the cache" cp -a "$1" "$2"; then
     echo "$3" >"$2/.nirevo-recipe"
   else
     echo "note: $1 could not be kept in $2, and is made anew next time"
@@ -222,13 +223,17 @@ keep_prefix() {
 # (above 64 KiB under drive_c\windows, which Wine only reads) are links to
 # the kept ones, through the read-only view of the cache where the emulated
 # machine has one, and all else is copied.
+# shellcheck disable=SC2016 # the arguments of bash -c
 copy_prefix() {
   local kept=$1 working=$2 target=$1
   if [ -n "${NIREVO_CACHE_READ_ONLY:-}" ] && [[ $kept == "$NIREVO_CACHE/"* ]]; then
     target=$NIREVO_CACHE_READ_ONLY/${kept#"$NIREVO_CACHE/"}
   fi
-  rm -rf "$working" && mkdir -p "$working" && cp -as "$target/." "$working/" &&
-  # Over the links, as real files: all but the system's large files.
-  (cd "$kept" && find . ! -type d \( ! -type f -o ! -path './drive_c/windows/*' -o -size -65k \) -print0 |
-     tar --null --no-recursion -T - -cf -) | tar -C "$working" -xf -
+  rm -rf "$working" && mkdir -p "$working" &&
+    bounded kCacheCopy "the links from $working to the kept prefix" cp -as "$target/." "$working/" &&
+    # Over the links, as real files: all but the system's large files.
+    bounded kCacheCopy "the copy of the kept prefix's small files to $working" bash -c '
+      set -o pipefail
+      cd "$1" && find . ! -type d \( ! -type f -o ! -path "./drive_c/windows/*" -o -size -65k \) -print0 |
+        tar --null --no-recursion -T - -cf - | tar -C "$2" -xf -' _ "$kept" "$working"
 }

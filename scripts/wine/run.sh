@@ -4,7 +4,10 @@
 # line's program. The display is the one the run's display fixture started
 # (display.sh), unless DISPLAY is set; the wait scale, as waits.sh reads it,
 # is passed on to the program.
-#   run.sh BITS PROGRAM [ARGUMENT...]
+#   run.sh [--bound WAIT] BITS PROGRAM [ARGUMENT...]
+# --bound gives up on the program after the bound WAIT of waits.txt (asking
+# it to end, then killing it after kKillAfter), saying which wait ran out,
+# and answers 124: an end-to-end line's kLineRuns.
 # NIREVO_PREFIX_DIR names the prefix's folder where prefix.sh already knows
 # it (while it makes one).
 #
@@ -22,7 +25,9 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=SCRIPTDIR/layout.sh
 source "$here/layout.sh"
-bits=${1:?usage: run.sh BITS PROGRAM [ARGUMENT...]}
+bound=
+if [ "${1:-}" = --bound ]; then bound=$2; shift 2; fi
+bits=${1:?usage: run.sh [--bound WAIT] BITS PROGRAM [ARGUMENT...]}
 shift
 case $bits in
   32) export WINEARCH=win32 loader=/usr/lib/wine/wine ;;
@@ -39,4 +44,16 @@ if [ -z "${DISPLAY:-}" ]; then
   DISPLAY=:$("$here/display.sh" number) || exit 1
   export DISPLAY
 fi
-exec setarch -R "${NIREVO_WINE_LOADER:-$loader}" "$@"
+if [ -z "$bound" ]; then exec setarch -R "${NIREVO_WINE_LOADER:-$loader}" "$@"; fi
+seconds=$("$here/waits.sh" "$bound") && kill_after=$("$here/waits.sh" kKillAfter) || exit 2
+what=$("$here/waits.sh" --what "$bound")
+# Waited for in the background, so that the shell does not report a
+# program killed at the end of its bound as well as saying so itself.
+timeout --kill-after="$kill_after" "$seconds" setarch -R "${NIREVO_WINE_LOADER:-$loader}" "$@" <&0 &
+status=0
+wait $! 2>/dev/null || status=$?
+if [ "$status" = 124 ] || [ "$status" = 137 ]; then
+  echo "run.sh: waited for $what: gave up after $seconds s (bound $bound)" >&2
+  exit 124
+fi
+exit "$status"

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Checks the end-to-end lines as CTest declares them (ctest --show-only=json-v1
-on standard input), against the bounds of scripts/wine/waits.sh: every line
-needs its prefix's fixture and lock, none a prefix set-up of another kind;
-each CTest time-out outlasts the bounds of the script it runs; a line is
+on standard input): every line needs its prefix's fixture and lock, none a
+prefix set-up of another kind; each CTest time-out outlasts all that the
+script it runs may wait, as scripts/wine/timeouts.sh adds it up; a line is
 judged by its program's exit status and its declared count, and a red twin
 only by its reason's words; every name is taken as written by `ctest -R`.
 Prints each fault found and exits 1 when there is one.
@@ -17,8 +17,9 @@ tests = json.load(sys.stdin)["tests"]
 faults = []
 
 
-def wait(name):
-    return int(subprocess.run([f"{root}/scripts/wine/waits.sh", name], check=True,
+def longest(step):
+    """All that a step may wait, as scripts/wine/timeouts.sh adds it up."""
+    return int(subprocess.run([f"{root}/scripts/wine/timeouts.sh", step], check=True,
                               capture_output=True, text=True).stdout)
 
 
@@ -46,19 +47,33 @@ cleanups = {fixture for _, p in by_name.values() for fixture in p.get("FIXTURES_
 if set(setups) != {"display", "prefix32", "prefix64"} or cleanups != set(setups):
     faults.append(f"fixtures set up {sorted(setups)} and cleaned up {sorted(cleanups)}, "
                   "not the display and both prefixes")
-making = wait("kMakePrefix") + wait("kBootEnds") + wait("kPrefixSettings") + wait("kServerEnds")
-bounds = {"display": wait("kLockWait") + wait("kDisplayStarts"),
-          "prefix32": wait("kLockWait") + 2 * making + 3 * (wait("kServerEnds") + wait("kFirstPlayer")),
-          "prefix64": wait("kLockWait") + 2 * making + 3 * (wait("kServerEnds") + wait("kFirstPlayer"))}
+# Each test's CTest time-out outlasts all that its script may wait.
+steps = {"display": "display", "prefix32": "prefix-setup", "prefix64": "prefix-setup"}
+cleanup_steps = {"display": "display-stop", "prefix32": "prefix-cleanup", "prefix64": "prefix-cleanup"}
+def outlasts(name, p, step):
+    if p.get("TIMEOUT", 0) <= longest(step):
+        faults.append(f"{name}: time-out {p.get('TIMEOUT')} s, not above all its script may wait "
+                      f"({longest(step)} s, timeouts.sh {step})")
 for fixture, name in setups.items():
     test, p = by_name[name]
-    if p.get("TIMEOUT", 0) <= bounds.get(fixture, 0):
-        faults.append(f"{name}: time-out {p.get('TIMEOUT')} s, not above its script's bounds "
-                      f"({bounds.get(fixture)} s)")
+    outlasts(name, p, steps.get(fixture, "all"))
     bits = fixture[len("prefix"):] if fixture.startswith("prefix") else ""
     if bits and (test["command"][-2:] != ["setup", bits] or p.get("RESOURCE_LOCK") != [fixture]
                  or p.get("FIXTURES_REQUIRED") != ["display"]):
         faults.append(f"{name}: not the set-up of the {bits}-bit prefix, under its lock, after the display")
+for name, (test, p) in by_name.items():
+    for fixture in p.get("FIXTURES_CLEANUP", []):
+        outlasts(name, p, cleanup_steps.get(fixture, "all"))
+failure_paths = [(name, p) for name, (t, p) in by_name.items()
+                 if t["command"][-1].endswith("/tests/harness/wine/failure-paths.bats")]
+if len(failure_paths) != 1:
+    faults.append(f"{len(failure_paths)} tests run the failure paths under Wine, not one")
+for name, p in failure_paths:
+    outlasts(name, p, "failure-paths")
+checked = set(lines) | set(setups.values()) | {n for n, p in failure_paths} | {
+    n for n, (_, p) in by_name.items() if p.get("FIXTURES_CLEANUP")}
+for name in set(by_name) - checked:
+    faults.append(f"{name}: a test whose time-out nothing checks")
 
 if not lines:
     faults.append("no line is declared")
@@ -66,14 +81,17 @@ player_x86 = layout("player_x86")
 win98_copy = layout("win98_copy")
 for name, (test, p) in lines.items():
     command = test["command"]
+    if command[1:3] == ["--bound", "kLineRuns"]:
+        command = command[:1] + command[3:]
+    else:
+        faults.append(f"{name}: its program is not bounded by kLineRuns (run.sh --bound)")
     bits, program, arguments = command[1], command[2], command[3:]
     prefix = f"prefix{bits}"
     if not {"display", prefix} <= set(p.get("FIXTURES_REQUIRED", [])):
         faults.append(f"{name}: does not require the display and the fixture {prefix}")
     if p.get("RESOURCE_LOCK") != [prefix]:
         faults.append(f"{name}: locks {p.get('RESOURCE_LOCK')}, not {prefix}")
-    if p.get("TIMEOUT") != wait("kLineRuns"):
-        faults.append(f"{name}: time-out {p.get('TIMEOUT')} s, not the line's bound kLineRuns")
+    outlasts(name, p, "line")
     counts = [a for a in arguments if a.startswith("--expect-tests=")]
     if len(counts) != 1 or not re.fullmatch(r"--expect-tests=[1-9][0-9]*", counts[0]):
         faults.append(f"{name}: declares its tests as {counts}, not one --expect-tests=N")

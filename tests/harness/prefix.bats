@@ -108,12 +108,24 @@ made() { STUB_BOOT=whole prefix prepare 32; assert_success; assert_file_exists "
   assert_output --partial "made anew: it was made by another Wine or recipe"
 }
 
-@test "a prefix whose copy to where it is kept failed is never marked" {
-  mkdir -p "$work/made"
-  run bash -c 'source "$1"; cp() { mkdir -p "$3" && echo cut >"$3/part"; return 1; }
-               keep_prefix "$2/made" "$2/keeping" recipe' _ "$prefix_sh" "$work"
+@test "a prefix whose copy to where it is kept failed or outlived its bound is never marked" {
+  mkdir -p "$work/made" "$work/bin"
+  printf '#!/bin/sh\nmkdir -p "$3" && echo cut >"$3/part"\nexit 1\n' >"$work/bin/cp"
+  chmod +x "$work/bin/cp"
+  run env PATH="$work/bin:$PATH" bash -c 'source "$1"; keep_prefix "$2/made" "$2/keeping" recipe' _ \
+    "$prefix_sh" "$work"
   assert_file_not_exists "$work/keeping/.nirevo-recipe"
   assert_output --partial "could not be kept in $work/keeping"
+  # A copy that outlives its bound is given up, saying so, and not marked.
+  printf '#!/bin/sh\nmkdir -p "$3"\nexec sleep 600\n' >"$work/bin/cp"
+  run env PATH="$work/bin:$PATH" NIREVO_WAIT_SCALE=0.01 bash -c \
+    'source "$1"; keep_prefix "$2/made" "$2/keeping" recipe' _ "$prefix_sh" "$work"
+  assert_output --partial "waited for the copy of $work/made into the cache: gave up after"
+  assert_file_not_exists "$work/keeping/.nirevo-recipe"
+  run env PATH="$work/bin:$PATH" NIREVO_WAIT_SCALE=0.01 bash -c \
+    'source "$1"; copy_prefix "$2/made" "$2/working"' _ "$prefix_sh" "$work"
+  assert_failure
+  assert_output --partial "waited for the links from $work/working to the kept prefix: gave up after"
 }
 
 @test "a boot that outlives its bound is said, left to it, and not marked" {
@@ -281,4 +293,14 @@ made() { STUB_BOOT=whole prefix prepare 32; assert_success; assert_file_exists "
   assert_failure 2
   assert_output --partial 'NIREVO_WAIT_SCALE="2x" is not a number'
   refute_output --partial ran
+}
+
+@test "a line's program that outlives its bound is ended, saying which wait ran out, and one deaf to its end killed" {
+  run env NIREVO_WINE_LOADER=/bin/sh NIREVO_PREFIX_DIR="$work/kept" DISPLAY=:99 NIREVO_WAIT_SCALE=0.01 \
+    timeout 120 "$root/scripts/wine/run.sh" --bound kLineRuns 64 -c 'trap "" TERM; sleep 600'
+  assert_failure 124
+  assert_output --regexp '^run\.sh: waited for the end-to-end line to run to its end: gave up after 12 s \(bound kLineRuns\)$'
+  run env NIREVO_WINE_LOADER=/bin/sh NIREVO_PREFIX_DIR="$work/kept" DISPLAY=:99 \
+    "$root/scripts/wine/run.sh" --bound kLineRuns 64 -c 'exit 3'
+  assert_failure 3
 }

@@ -21,7 +21,7 @@ teardown() {
 
 # The 32-bit host with the shipped DLL and tools, as the lines run it.
 run_e2e() {
-  "$root/scripts/wine/run.sh" 32 "$program" --module="$(windows_path "$root/build/mingw-i686/nirevo.dll")" \
+  "$root/scripts/wine/run.sh" --bound kLineRuns 32 "$program" --module="$(windows_path "$root/build/mingw-i686/nirevo.dll")" \
     --tools="$(windows_path "$root/build/mingw-i686")" "$@" 2>&1 | tr -d '\r'
 }
 
@@ -58,14 +58,14 @@ PY
 }
 
 @test "the warm-up stops at a player that exits at once" {
-  run env NIREVO_STANDIN_START=exit "$root/scripts/wine/run.sh" 32 "$program" --warm-up
+  run env NIREVO_STANDIN_START=exit "$root/scripts/wine/run.sh" --bound kLineRuns 32 "$program" --warm-up
   assert_failure 1
   assert_output --partial "warm-up: $player ended without a window (exit code 3) after "
 }
 
 @test "the warm-up gives up on a player that shows no window, at its bound times the scale" {
   bound=$(NIREVO_WAIT_SCALE=0.1 "$root/scripts/wine/waits.sh" kProgramStarts)
-  run env NIREVO_WAIT_SCALE=0.1 NIREVO_STANDIN_START=no-window "$root/scripts/wine/run.sh" 32 "$program" --warm-up
+  run env NIREVO_WAIT_SCALE=0.1 NIREVO_STANDIN_START=no-window "$root/scripts/wine/run.sh" --bound kLineRuns 32 "$program" --warm-up
   assert_failure 1
   assert_output --regexp "warm-up: no window from .*: waited for the program to start and show its window: gave up after [0-9]+ s \\(bound $bound s\\)"
 }
@@ -79,12 +79,11 @@ PY
   # In the background without bats's descriptor 3, which would keep bats
   # waiting for it; the teardown ends it with the copy's Wine server.
   NIREVO_STANDIN_START=no-window WINEDLLOVERRIDES="$wine_dll_overrides;explorer.exe=d" \
-    "$root/scripts/wine/run.sh" 32 "$player" >"$BATS_TEST_TMPDIR/on-desktop.log" 2>&1 3>&- &
+    "$root/scripts/wine/run.sh" --bound kLineRuns 32 "$player" >"$BATS_TEST_TMPDIR/on-desktop.log" 2>&1 3>&- &
   bound=$("$root/scripts/wine/waits.sh" kProgramStarts)
-  run timeout "$bound" bash -c 'until grep -q "on the desktop" "$1"; do sleep 0.2; done' _ "$BATS_TEST_TMPDIR/on-desktop.log"
-  [ "$status" = 0 ] || echo "waited for the player that shows no window to be on the desktop: gave up after $bound s"
-  assert_success
-  run "$root/scripts/wine/run.sh" 32 "$program" --warm-up
+  WAIT_UNTIL_BOUND=$bound wait_until "the player that shows no window to be on the desktop" \
+    'grep -q "on the desktop" "$1"' "$BATS_TEST_TMPDIR/on-desktop.log"
+  run "$root/scripts/wine/run.sh" --bound kLineRuns 32 "$program" --warm-up
   assert_failure 1
   assert_output --partial "warm-up: the desktop has no display driver"
 }
