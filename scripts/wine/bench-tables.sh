@@ -17,4 +17,4 @@ scripts/wine/in-prefix.sh 32 bash -c 'scripts/wine/run.sh 32 "$1" "$2" "$3" 2>/d
 # shellcheck disable=SC2016 # the arguments of bash -c
 scripts/wine/in-prefix.sh 64 bash -c 'scripts/wine/run.sh 64 "$1" "$2" 2>/dev/null >"$3"' _ \
   build/mingw-x86_64/nirevo_bench_host.exe "$rounds" "$out/wine64.tsv"
-[ -z "${NIREVO_EMULATED_MACHINE:-}" ] || echo emulated >"$out/wine.where"
+! scripts/in-emulated-machine.sh || echo emulated >"$out/wine.where"

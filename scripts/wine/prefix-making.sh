@@ -41,7 +41,7 @@ where() {
 working() {
   local kept
   kept=$(where "$1") || return
-  if [ -n "${NIREVO_EMULATED_MACHINE:-}" ]; then
+  if "$root/scripts/in-emulated-machine.sh"; then
     echo "$working_prefixes/$(basename "$kept")"
   else
     echo "$kept"
@@ -193,7 +193,7 @@ prepare() {
 # (prefix.sh locked).
 forget_other_recipes() {
   local other fd
-  [ -z "${NIREVO_EMULATED_MACHINE:-}" ] || return 0
+  ! "$root/scripts/in-emulated-machine.sh" || return 0
   [[ $1 == "$NIREVO_CACHE"/prefix* ]] || return 0
   for other in "${1%-*}"-* "$NIREVO_CACHE"/wineprefix32-* "$NIREVO_CACHE"/wineprefix64-* \
                "$NIREVO_CACHE"/prefix64only-*; do

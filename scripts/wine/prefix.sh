@@ -69,7 +69,7 @@ source "$root/scripts/wine/prefix-readying.sh"
 # started it holds them (`locked`).
 take() {
   local bits=$1 kept run_pid=$PPID fd wait
-  [ -z "${NIREVO_EMULATED_MACHINE:-}" ] || return 0
+  ! "$root/scripts/in-emulated-machine.sh" || return 0
   kept=$(where "$bits") || return
   wait=$("$waits" kLockWait)
   mkdir -p "$(dirname "$kept")" "$state"

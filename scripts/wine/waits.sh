@@ -14,7 +14,7 @@ table=$(cd "$(dirname "$0")/../.." && pwd)/tests/e2e/waits.txt
 scale=${NIREVO_WAIT_SCALE:-}
 if [ -z "$scale" ]; then
   scale=1
-  [ -z "${NIREVO_EMULATED_MACHINE:-}" ] || scale=3
+  ! "$(dirname "$0")/../in-emulated-machine.sh" || scale=3
 fi
 if ! [[ $scale =~ ^[0-9]+(\.[0-9]+)?$ ]] || awk -v s="$scale" 'BEGIN { exit !(s < 0.01 || s > 100) }'; then
   echo "waits.sh: NIREVO_WAIT_SCALE=\"$scale\" is not a number from 0.01 to 100 (digits, at most one point)" >&2
