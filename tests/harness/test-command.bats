@@ -2,7 +2,8 @@
 # shellcheck disable=SC2016 # code for bash -c takes its values as arguments
 # The test command's own verdict and its one branch by kernel: a failed
 # part turns the run red, naming it, and a part's failure shows what failed
-# (scripts/parts.sh); where the kernel runs no 32-bit code a command runs
+# (scripts/parts.sh), and so does scripts/test.sh itself, its steps
+# stand-ins; where the kernel runs no 32-bit code a command runs
 # in the emulated machine holding both kept prefixes, and here otherwise
 # (scripts/with-32bit.sh).
 
@@ -87,4 +88,46 @@ STUB
   refute_output --partial "not held"
   assert_file_exists "$NIREVO_CACHE"/prefix32-*.lock
   assert_file_exists "$NIREVO_CACHE"/prefix64-*.lock
+}
+
+# A tree with the real scripts/test.sh and its verdict, whose every step is
+# a stand-in that says its command line and succeeds, but the one named by
+# STUB_FAILS, which fails.
+test_command_tree() {
+  tree=$BATS_TEST_TMPDIR/test-command
+  mkdir -p "$tree/scripts/wine" "$tree/tests/e2e" "$tree/fuzz/corpus" "$tree/bin"
+  cp "$root/scripts/test.sh" "$root/scripts/parts.sh" "$root/scripts/nirevo-cache.sh" "$tree/scripts/"
+  cp "$root/scripts/wine/waits.sh" "$tree/scripts/wine/"
+  cp "$root/scripts/in-emulated-machine.sh" "$tree/scripts/"
+  cp "$root/tests/e2e/waits.txt" "$tree/tests/e2e/"
+  touch "$tree/fuzz/corpus/seed"
+  local stub='#!/usr/bin/env bash
+echo "ran: $(basename "$0") $*" >&2
+[ "$(basename "$0")" != "${STUB_FAILS:-}" ] || exit 1
+case $(basename "$0") in package.sh) echo build/nirevo.zip ;; esac'
+  local name
+  for name in install-deps.sh inspect-dll.sh e2e.sh package.sh check-reproducible.sh; do
+    printf '%s\n' "$stub" >"$tree/scripts/$name"
+  done
+  for name in cmake shellcheck bats python3; do printf '%s\n' "$stub" >"$tree/bin/$name"; done
+  mkdir -p "$tree/build/fuzz"
+  printf '%s\n' "$stub" >"$tree/build/fuzz/nirevo_fuzz"
+  chmod +x "$tree"/scripts/*.sh "$tree"/bin/* "$tree/build/fuzz/nirevo_fuzz"
+}
+
+@test "the test command is green when every part is, and red naming the end-to-end part that failed" {
+  test_command_tree
+  run env PATH="$tree/bin:$PATH" "$tree/scripts/test.sh"
+  assert_success
+  assert_output --partial "ran: e2e.sh --timeout"
+  assert_output --partial "ran: check-reproducible.sh build/nirevo.zip"
+  assert_output --partial "-- all: "
+  STUB_FAILS=e2e.sh run env PATH="$tree/bin:$PATH" "$tree/scripts/test.sh"
+  assert_failure
+  assert_output --partial "failed: end-to-end under Wine; see what it said above"
+  # The package checks still ran, to say all that is wrong at once.
+  assert_output --partial "ran: check-reproducible.sh build/nirevo.zip"
+  STUB_FAILS=inspect-dll.sh run env PATH="$tree/bin:$PATH" "$tree/scripts/test.sh"
+  assert_failure
+  refute_output --partial "ran: e2e.sh"
 }
