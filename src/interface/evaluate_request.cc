@@ -1,6 +1,7 @@
 // The evaluator between the parsed request and the command dispatcher.
 #include "interface/evaluate_request.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "interface/protocol_text.h"
@@ -87,10 +88,17 @@ std::string EvaluateRequest(platform::Platform& platform,
     const std::size_t line = text.size();
     text.append(name).append(": ");
     // A title that converts to nothing is left out, as an empty one is.
+    const std::size_t start = text.size();
     if (value.AppendIn(platform, charset.code_page, text) == 0) {
       text.resize(line);
       continue;
     }
+    // A line break in a title would end its header line, and what follows
+    // would be read as headers of the answer (a "Result" that a script
+    // engine runs): each becomes a space. Neither byte is part of another
+    // character in either set.
+    std::replace_if(text.begin() + static_cast<std::ptrdiff_t>(start), text.end(),
+                    [](char c) { return c == '\r' || c == '\n'; }, ' ');
     text.append("\r\n");
   }
   text.append("\r\n");

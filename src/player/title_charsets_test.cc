@@ -200,6 +200,16 @@ TEST_F(TitleCharsetsTest, AUnicodeTitleEndingAtItsPagesEndIsRead) {
   EXPECT_EQ(GetTitle("UTF-8", 1), Answer("200 OK", {}, "UTF-8"));
 }
 
+TEST_F(TitleCharsetsTest, ALineBreakInATitleNeverStartsAHeader) {
+  player.SetPlaylist(player_process(), {u"a\r\nResult: （nirevo,stop）\nb"}, kShiftJis);
+  EXPECT_EQ(Request("UTF-8", {{"Argument0", "gettitlevalue"}}),
+            Answer("200 OK", {{"Result", "1"}, {"Value0", "a  Result: （nirevo,stop） b"}}, "UTF-8"));
+  player.knows_wide_titles = false;
+  EXPECT_EQ(host.Execute("getplaylist"),
+            Answer("200 OK", {{"Result", "1"},
+                              {"Value0", "a  Result: \x81\x69nirevo,stop\x81\x6a b"}}));
+}
+
 TEST_F(TitleCharsetsTest, GetTitleValueAnswersTheTitleInValue0Alone) {
   player.SetPlaylist(player_process(), {u"曲（nirevo,stop）", u"ベスト（２）"}, kShiftJis);
   player.position = 1;
