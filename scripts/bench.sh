@@ -28,7 +28,7 @@ for preset in mingw-i686 mingw-i686-tests; do
   cmake --build --preset "$preset" >/dev/null
 done
 cmake --preset mingw-x86_64 >/dev/null
-cmake --build --preset mingw-x86_64 --target nirevo nirevo_bench_host standin_player >/dev/null
+cmake --build --preset mingw-x86_64 --target nirevo nirevo_bench_host standin_player nirevo_e2e >/dev/null
 # Under Wine, where 32-bit code runs: here, or in the emulated machine.
 scripts/with-32bit.sh scripts/wine/bench-tables.sh "$out" "$rounds"
 if [ -e "$out/wine.where" ]; then

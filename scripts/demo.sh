@@ -12,7 +12,10 @@ source scripts/parts.sh
 scripts/install-deps.sh
 
 echo "demo: the shipped 32-bit nirevo.dll, 32-bit saori-call and player, in a 32-bit Wine prefix"
+# The end-to-end program too: its warm-up readies the prefix's desktop as
+# for the lines, so that the player's window comes on a busy machine too.
 quietly build/demo-build.log "the demo's build" bash -c \
-  'cmake --preset mingw-i686 && cmake --build --preset mingw-i686 --target nirevo saori-call standin_player'
-exec scripts/with-32bit.sh scripts/wine/in-prefix.sh 32 scripts/wine/with-player.sh 32 \
+  'cmake --preset mingw-i686 && cmake --build --preset mingw-i686 --target nirevo saori-call standin_player &&
+   cmake --preset mingw-i686-tests && cmake --build --preset mingw-i686-tests --target nirevo_e2e'
+exec scripts/with-32bit.sh scripts/wine/in-prefix.sh --warm-up 32 scripts/wine/with-player.sh 32 \
   scripts/wine/demo-calls.sh 32 build/mingw-i686

@@ -11,10 +11,10 @@ cd "$(dirname "$0")/../.."
 source scripts/wine/layout.sh
 out=${1:?usage: bench-tables.sh OUT ROUNDS} rounds=${2:?usage: bench-tables.sh OUT ROUNDS}
 # shellcheck disable=SC2016 # the arguments of bash -c
-scripts/wine/in-prefix.sh 32 bash -c 'scripts/wine/run.sh 32 "$1" "$2" "$3" 2>/dev/null >"$4"' _ \
+scripts/wine/in-prefix.sh --warm-up 32 bash -c 'scripts/wine/run.sh 32 "$1" "$2" "$3" 2>/dev/null >"$4"' _ \
   build/mingw-i686-tests/nirevo_bench_host.exe "$rounds" "$(windows_path "$PWD/build/mingw-i686/nirevo.dll")" \
   "$out/wine32.tsv"
 # shellcheck disable=SC2016 # the arguments of bash -c
-scripts/wine/in-prefix.sh 64 bash -c 'scripts/wine/run.sh 64 "$1" "$2" 2>/dev/null >"$3"' _ \
+scripts/wine/in-prefix.sh --warm-up 64 bash -c 'scripts/wine/run.sh 64 "$1" "$2" 2>/dev/null >"$3"' _ \
   build/mingw-x86_64/nirevo_bench_host.exe "$rounds" "$out/wine64.tsv"
 ! scripts/in-emulated-machine.sh || echo emulated >"$out/wine.where"
