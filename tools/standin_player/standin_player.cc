@@ -22,7 +22,8 @@
 //   unreadable INDEX   partial INDEX   hang MS   clearlog   reset   exit
 // (titles in UTF-8; "unreadable" answers an address in a page that cannot be
 // read, "partial" one whose title runs past the end of readable memory, for
-// both operations (though Wine reads memory it only reserved as zeros); "set unicode 0" makes it a player older than Winamp 5,
+// both operations (under Wine a read just past an allocation may succeed
+// with zeros); "set unicode 0" makes it a player older than Winamp 5,
 // which answers operation 213 with 0; "hang" releases
 // the sender, then stops taking messages for MS milliseconds or until the
 // event named by standin::ResumeEventName is set, as a player whose plug-in
