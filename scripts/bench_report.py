@@ -2,6 +2,7 @@
 for docs/benchmarks.png."""
 import json
 import platform
+import subprocess
 import sys
 from pathlib import Path
 
@@ -15,6 +16,15 @@ def cpu():
         return f"{len(names)} x {names[0]}"
     except (OSError, IndexError):
         return platform.machine()
+
+def commit():
+    """The commit measured, and whether the tree held changes beside it."""
+    head = subprocess.run(["git", "rev-parse", "--short", "HEAD"], capture_output=True,
+                          text=True).stdout.strip() or "unknown"
+    changed = subprocess.run(["git", "status", "--porcelain", "--untracked-files=no"],
+                             capture_output=True, text=True).stdout.strip()
+    return f"`{head}`" + (" with changes not committed" if changed else "")
+
 
 runs = json.loads((out / "native.json").read_text())["benchmarks"]
 medians = {r["run_name"]: r["real_time"] for r in runs
@@ -55,7 +65,7 @@ lines = [
     "figures are the median of three",
     "repetitions of Google Benchmark on a simulated desktop whose calls cost next",
     "to nothing, so they are the module's own cost; times are wall-clock on a shared",
-    f"machine ({cpu()}).",
+    f"machine ({cpu()}), at commit {commit()}.",
     "",
     "## Requests through `request`, native",
     "",
@@ -88,7 +98,9 @@ lines += [
     "bare loop in the same host making exactly the calls the behaviour requires",
     "(one window enumeration with a title read per window, the image-path lookup",
     "for the window whose title matches, the player's messages, per title one",
-    "process open, one 256-byte read and one close, and the host's text blocks).",
+    "process open, one read of its UTF-16 text (the module's first step, 512",
+    "bytes) and one close and its conversion to Shift_JIS, and the host's text",
+    "blocks).",
     "The bare loop sends each message as the module does: `SendMessageTimeoutA`",
     "with `SMTO_ABORTIFHUNG` and the module's one-second bound.",
     f"Ratio = DLL time / bare time, median of {rounds} alternating rounds. The",
