@@ -198,8 +198,10 @@ forget_other_recipes() {
   for other in "${1%-*}"-* "$NIREVO_CACHE"/wineprefix32-* "$NIREVO_CACHE"/wineprefix64-* \
                "$NIREVO_CACHE"/prefix64only-*; do
     if [ ! -d "$other" ] || [ "$other" = "$1" ]; then continue; fi
+    # The lock file stays: a run that opened it already, to take the
+    # prefix, must lock the same file as one that opens it later.
     exec {fd}>"$other.lock"
-    flock -n "$fd" && rm -rf "$other" "$other.lock"
+    flock -n "$fd" && rm -rf "$other"
     eval "exec $fd>&-"
   done
 }

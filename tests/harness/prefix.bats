@@ -262,7 +262,7 @@ made() { STUB_BOOT=whole prefix prepare 32; assert_success; assert_file_exists "
   assert_file_exists "$work/state/keeper-32"
 }
 
-@test "a prefix of another recipe is forgotten only here, and only when no run holds it" {
+@test "a prefix of another recipe is forgotten only here, only when no run holds it, its lock file kept" {
   mkdir -p "$NIREVO_CACHE"/{prefix32-aaaa,prefix32-bbbb,prefix64only-cccc,prefix32-mine}
   exec {held}>"$NIREVO_CACHE/prefix32-aaaa.lock"
   flock "$held"
@@ -273,6 +273,9 @@ made() { STUB_BOOT=whole prefix prepare 32; assert_success; assert_file_exists "
   assert_dir_not_exists "$NIREVO_CACHE/prefix32-bbbb"
   assert_dir_not_exists "$NIREVO_CACHE/prefix64only-cccc"
   assert_dir_exists "$NIREVO_CACHE/prefix32-mine"
+  # Its lock file stays, so that a run that opened it to take that prefix
+  # and one that opens it later lock the same file, never both at once.
+  assert_file_exists "$NIREVO_CACHE/prefix32-bbbb.lock"
   exec {held}>&-
 }
 
