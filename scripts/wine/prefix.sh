@@ -41,22 +41,8 @@ run=${NIREVO_WINE_RUN:-$root/scripts/wine/run.sh}
 waits=$root/scripts/wine/waits.sh
 state=$(nirevo_run_state)
 
-# bounded WAIT WHAT COMMAND...: runs COMMAND, giving up on it after the
-# bound WAIT of tests/e2e/waits.txt (then asking it to end, and killing it
-# after kKillAfter); then says which wait ran out, and after how long, and
-# answers 124.
-bounded() {
-  local bound kill_after what=$2 started=$SECONDS status=0
-  bound=$("$waits" "$1") && kill_after=$("$waits" kKillAfter) || return 2
-  shift 2
-  timeout --kill-after="$kill_after" "$bound" "$@" || status=$?
-  if [ "$status" = 124 ] || [ "$status" = 137 ]; then
-    echo "waited for $what: gave up after $((SECONDS - started)) s (bound $bound s)"
-    return 124
-  fi
-  return "$status"
-}
-
+# shellcheck source=SCRIPTDIR/bounded.sh
+source "$root/scripts/wine/bounded.sh"
 # shellcheck source=SCRIPTDIR/prefix-making.sh
 source "$root/scripts/wine/prefix-making.sh"
 # shellcheck source=SCRIPTDIR/prefix-readying.sh
@@ -105,7 +91,8 @@ setup() {
 
 cleanup() {
   local bits=$1 keeper
-  WINEPREFIX=$(working "$bits") "$wineserver" -k 2>/dev/null || true
+  WINEPREFIX=$(working "$bits") bounded kServerEnds "the Wine server of the ${bits}-bit prefix to end" \
+    "$wineserver" -k 2>/dev/null || true
   keeper=$(cat "$state/keeper-$bits" 2>/dev/null) || return 0
   # Its whole session: the sleep it waits in holds the lock too.
   kill -- "-$keeper" 2>/dev/null || true
@@ -119,7 +106,8 @@ stop_all() {
   for file in "$state"/prefix-*; do
     prefix=$(cat "$file" 2>/dev/null) || continue
     [ -d "$prefix" ] || continue
-    WINEPREFIX=$prefix "$wineserver" -k 2>/dev/null || true
+    WINEPREFIX=$prefix bounded kServerEnds "the Wine server of $prefix to end" "$wineserver" -k \
+      2>/dev/null || true
     rm -f "$file"
   done
 }

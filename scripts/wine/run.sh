@@ -5,9 +5,9 @@
 # (display.sh), unless DISPLAY is set; the wait scale, as waits.sh reads it,
 # is passed on to the program.
 #   run.sh [--bound WAIT] BITS PROGRAM [ARGUMENT...]
-# --bound gives up on the program after the bound WAIT of waits.txt (asking
-# it to end, then killing it after kKillAfter), saying which wait ran out,
-# and answers 124: an end-to-end line's kLineRuns.
+# --bound gives up on the program after the bound WAIT of waits.txt
+# (bounded.sh), saying which wait ran out, and answers 124: an end-to-end
+# line's kLineRuns.
 # NIREVO_PREFIX_DIR names the prefix's folder where prefix.sh already knows
 # it (while it makes one).
 #
@@ -45,15 +45,7 @@ if [ -z "${DISPLAY:-}" ]; then
   export DISPLAY
 fi
 if [ -z "$bound" ]; then exec setarch -R "${NIREVO_WINE_LOADER:-$loader}" "$@"; fi
-seconds=$("$here/waits.sh" "$bound") && kill_after=$("$here/waits.sh" kKillAfter) || exit 2
-what=$("$here/waits.sh" --what "$bound")
-# Waited for in the background, so that the shell does not report a
-# program killed at the end of its bound as well as saying so itself.
-timeout --kill-after="$kill_after" "$seconds" setarch -R "${NIREVO_WINE_LOADER:-$loader}" "$@" <&0 &
-status=0
-wait $! 2>/dev/null || status=$?
-if [ "$status" = 124 ] || [ "$status" = 137 ]; then
-  echo "run.sh: waited for $what: gave up after $seconds s (bound $bound)" >&2
-  exit 124
-fi
-exit "$status"
+waits=$here/waits.sh
+# shellcheck source=SCRIPTDIR/bounded.sh
+source "$here/bounded.sh"
+bounded "$bound" "$("$waits" --what "$bound")" setarch -R "${NIREVO_WINE_LOADER:-$loader}" "$@"

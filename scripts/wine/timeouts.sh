@@ -18,8 +18,11 @@ w() { "$here/waits.sh" "$1"; }
 # A bound that runs out, with the kill-after of its command.
 out() { echo $(($(w "$1") + $(w kKillAfter))); }
 
-display() { echo $(($(w kLockWait) + $(out kDisplayStarts))); }
-display_stop() { echo 0; }  # asks the Wine servers and the display to end
+# Another run's lock, the display's start, and what a run that ended
+# without its clean-up left ended first (display-stop).
+display() { echo $(($(w kLockWait) + $(out kDisplayStarts) + $(display_stop))); }
+# The Wine server of each prefix to end.
+display_stop() { echo $((2 * $(out kServerEnds))); }
 # Making a prefix: the boot, its end, the settings, the server's end, and
 # its copy into the cache.
 making() {
@@ -32,7 +35,7 @@ prefix_setup() {
   echo $(($(w kLockWait) + 2 * $(making) + 2 * $(out kCacheCopy) +
           3 * ($(out kServerEnds) + $(out kFirstPlayer))))
 }
-prefix_cleanup() { echo 0; }  # asks the prefix's server to end
+prefix_cleanup() { out kServerEnds; }  # its Wine server to end
 line() { out kLineRuns; }
 # Its tests run the end-to-end program five times, each bounded as a line
 # is, and wait once for a player's start.

@@ -45,7 +45,6 @@ int SetVolume(CommandContext& context, std::int32_t percent) {
   return 204;
 }
 
-
 }  // namespace
 
 int RunNumericTail(CommandContext& context) {
@@ -56,11 +55,9 @@ int RunNumericTail(CommandContext& context) {
   if (context.word == "jumptime") return JumpToTime(context, number);
   if (context.word == "playtrack") return PlayTrack(context, number);
   if (context.word == "setvolume") return SetVolume(context, number);
-  if (context.word == "gettitle") {
-    return TitleOfEntry(context, WrappingAdd(number, -1), TitleHeader::kResult);
-  }
-  if (context.word == "gettitlevalue") {
-    return TitleOfEntry(context, WrappingAdd(number, -1), TitleHeader::kValue0);
+  if (context.word == "gettitle" || context.word == "gettitlevalue") {
+    return TitleOfEntry(context, WrappingAdd(number, -1),
+                        context.word == "gettitle" ? TitleHeader::kResult : TitleHeader::kValue0);
   }
   return 400;
 }

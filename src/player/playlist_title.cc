@@ -3,7 +3,6 @@
 #include "player/playlist_title.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/owned.h"
 
@@ -92,8 +91,8 @@ bool TitleReader::ReadAnsi(std::int32_t index, HeaderText* title) {
     // double-byte character cut in two loses its first half too.
     std::size_t whole = 0;
     while (whole < text.size()) {
-      const bool lead =
-          player_.platform().IsDBCSLeadByteEx(ansi_code_page_, static_cast<unsigned char>(text[whole]));
+      const bool lead = player_.platform().IsDBCSLeadByteEx(
+          ansi_code_page_, static_cast<unsigned char>(text[whole]));
       if (lead && whole + 1 == text.size()) break;
       whole += lead ? 2 : 1;
     }

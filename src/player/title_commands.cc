@@ -10,14 +10,9 @@ namespace {
 // "Value" and the decimal index: the name of a playlist entry's header.
 std::string ValueName(std::int32_t index) { return "Value" + DecimalText(index); }
 
-int CurrentTitle(CommandContext& context) {
+int CurrentTitle(CommandContext& context, TitleHeader header) {
   std::int32_t index = context.player.Operation(kOperationListPosition, 0);
-  return TitleOfEntry(context, index, TitleHeader::kResult);
-}
-
-int CurrentTitleValue(CommandContext& context) {
-  std::int32_t index = context.player.Operation(kOperationListPosition, 0);
-  return TitleOfEntry(context, index, TitleHeader::kValue0);
+  return TitleOfEntry(context, index, header);
 }
 
 int Playlist(CommandContext& context) {
@@ -52,7 +47,7 @@ int TitleOfEntry(CommandContext& context, std::int32_t index, TitleHeader header
 bool RunTitleBlock(CommandContext& context, int* status) {
   const bool numbered = context.request.count("Argument1") != 0;
   if (context.word == "gettitle" && !numbered) {
-    *status = CurrentTitle(context);
+    *status = CurrentTitle(context, TitleHeader::kResult);
     return true;
   }
   if (context.word == "getplaylist") {
@@ -60,7 +55,7 @@ bool RunTitleBlock(CommandContext& context, int* status) {
     return true;
   }
   if (context.word == "gettitlevalue" && !numbered) {
-    *status = CurrentTitleValue(context);
+    *status = CurrentTitle(context, TitleHeader::kValue0);
     return true;
   }
   return false;

@@ -302,7 +302,7 @@ made() { STUB_BOOT=whole prefix prepare 32; assert_success; assert_file_exists "
   run env NIREVO_WINE_LOADER=/bin/sh NIREVO_PREFIX_DIR="$work/kept" DISPLAY=:99 NIREVO_WAIT_SCALE=0.01 \
     timeout 120 "$root/scripts/wine/run.sh" --bound kLineRuns 64 -c 'trap "" TERM; sleep 600'
   assert_failure 124
-  assert_output --regexp '^run\.sh: waited for the end-to-end line to run to its end: gave up after 12 s \(bound kLineRuns\)$'
+  assert_output --regexp '^waited for the end-to-end line to run to its end: gave up after [0-9]+ s \(bound 12 s\)$'
   run env NIREVO_WINE_LOADER=/bin/sh NIREVO_PREFIX_DIR="$work/kept" DISPLAY=:99 \
     "$root/scripts/wine/run.sh" --bound kLineRuns 64 -c 'exit 3'
   assert_failure 3
