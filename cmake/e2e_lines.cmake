@@ -158,7 +158,8 @@ nirevo_e2e_line("window search: ${player64}, Windows 98 with Toolhelp, English u
   PROGRAM ${host_64}/${win98_copy} ARGS ${toolhelp})
 
 # The failure paths of the end-to-end program that no passing line reaches
-# (tests/harness/wine/), in the 32-bit prefix, whose own lines end first.
+# (tests/harness/wine/), by the 32-bit host with the shipped DLL, in the
+# 32-bit prefix.
 add_test(NAME "harness: the end-to-end program's failure paths under Wine"
          COMMAND bats ${CMAKE_SOURCE_DIR}/tests/harness/wine/failure-paths.bats)
 set_tests_properties("harness: the end-to-end program's failure paths under Wine" PROPERTIES
@@ -169,16 +170,17 @@ set_tests_properties("harness: the end-to-end program's failure paths under Wine
 # that declares the one test it is, and red, for the reason each names, as
 # a line that declares two, as one whose test is skipped (no --plain-dll),
 # and as one whose test fails. Each red twin passes only on its own
-# reason's words. In the 32-bit prefix, whose own lines end first.
-set(plain_names PROGRAM ${host_32}/nirevo_e2e.exe ARGS --windows=nt --gtest_filter=PlainNames.*)
-nirevo_e2e_line("harness: a line that runs the tests it declares is green" PREFIX 32 TESTS 1
-  LABELS harness 32bit ${plain_names} --plain-dll=${shipped_plain})
-nirevo_e2e_line("harness: a line that runs one test fewer than it declares is red" PREFIX 32 TESTS 2
-  LABELS harness 32bit ${plain_names} --plain-dll=${shipped_plain})
-nirevo_e2e_line("harness: a line whose test is skipped is red" PREFIX 32 TESTS 1
-  LABELS harness 32bit ${plain_names})
-nirevo_e2e_line("harness: a line whose test fails is red" PREFIX 32 TESTS 1
-  LABELS harness 32bit PROGRAM ${host_32}/nirevo_e2e.exe
+# reason's words. In the 64-bit prefix, so that its lines take as long in
+# all as the 32-bit prefix's with the failure paths, side by side.
+set(plain_names PROGRAM ${host_64}/nirevo_e2e.exe ARGS --windows=nt --gtest_filter=PlainNames.*)
+nirevo_e2e_line("harness: a line that runs the tests it declares is green" PREFIX 64 TESTS 1
+  LABELS harness ${plain_names} --plain-dll=${plain_64})
+nirevo_e2e_line("harness: a line that runs one test fewer than it declares is red" PREFIX 64 TESTS 2
+  LABELS harness ${plain_names} --plain-dll=${plain_64})
+nirevo_e2e_line("harness: a line whose test is skipped is red" PREFIX 64 TESTS 1
+  LABELS harness ${plain_names})
+nirevo_e2e_line("harness: a line whose test fails is red" PREFIX 64 TESTS 1
+  LABELS harness PROGRAM ${host_64}/nirevo_e2e.exe
   ARGS --gtest_filter=LineVerdict.DISABLED_Fails --gtest_also_run_disabled_tests)
 set(red_twins
     "harness: a line that runs one test fewer than it declares is red"

@@ -65,15 +65,26 @@ if(NIREVO_TESTS)
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-  # The waits of tests/e2e/waits.txt as C++ constants, one place for every
-  # user of a bound.
-  file(STRINGS tests/e2e/waits.txt NIREVO_WAIT_LINES REGEX "^k")
+  # The waits of tests/e2e/waits.txt as C++ constants, as
+  # scripts/wine/waits.sh, the table's one reader, lists them; their bounds
+  # come when the program runs (NIREVO_WAITS).
+  execute_process(COMMAND ${CMAKE_SOURCE_DIR}/scripts/wine/waits.sh --table OUTPUT_VARIABLE table
+                  OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  string(REPLACE "\n" ";" table "${table}")
   set(NIREVO_WAITS "")
-  foreach(line IN LISTS NIREVO_WAIT_LINES)
-    string(REGEX MATCH "^(k[A-Za-z]+) +([0-9]+) +(.+)$" matched "${line}")
-    string(APPEND NIREVO_WAITS
-           "inline constexpr Wait ${CMAKE_MATCH_1}{\"${CMAKE_MATCH_3}\", ${CMAKE_MATCH_2}000};\n")
+  set(every_wait "")
+  foreach(line IN LISTS table)
+    string(REPLACE "\t" ";" wait "${line}")
+    list(LENGTH wait fields)
+    if(NOT fields EQUAL 2 OR line MATCHES "[\"\\]")
+      message(FATAL_ERROR "tests/e2e/waits.txt: a wait's words hold a ; \" or \\: ${line}")
+    endif()
+    list(GET wait 0 name)
+    list(GET wait 1 what)
+    string(APPEND NIREVO_WAITS "inline constexpr Wait ${name}{\"${name}\", \"${what}\"};\n")
+    string(APPEND every_wait "&${name}, ")
   endforeach()
+  string(APPEND NIREVO_WAITS "inline constexpr const Wait* kEveryWait[] = {${every_wait}};\n")
   file(CONFIGURE OUTPUT e2e_waits.h
        CONTENT "// Generated from tests/e2e/waits.txt: edit that table.\n${NIREVO_WAITS}")
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS tests/e2e/waits.txt)

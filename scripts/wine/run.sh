@@ -2,8 +2,8 @@
 # Runs a Windows program under Wine in prefix BITS of the project's own (see
 # prefix.sh): the CTest list of the end-to-end lines puts it before each
 # line's program. The display is the one the run's display fixture started
-# (display.sh), unless DISPLAY is set; the wait scale, as waits.sh reads it,
-# is passed on to the program.
+# (display.sh), unless DISPLAY is set; every bound of waits.txt, as waits.sh
+# reads it at the wait scale, is passed on to the program (NIREVO_WAITS).
 #   run.sh [--bound WAIT] BITS PROGRAM [ARGUMENT...]
 # --bound gives up on the program after the bound WAIT of waits.txt
 # (bounded.sh), saying which wait ran out, and answers 124: an end-to-end
@@ -38,8 +38,8 @@ WINEPREFIX=${NIREVO_PREFIX_DIR:-$("$here/prefix.sh" working "$bits")}
 export WINEPREFIX
 export WINEDEBUG=${WINEDEBUG:-$wine_errors}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-$wine_dll_overrides}
-NIREVO_WAIT_SCALE=$("$here/waits.sh" --scale) || exit 2
-export NIREVO_WAIT_SCALE
+NIREVO_WAITS=$("$here/waits.sh" --all) || exit 2
+export NIREVO_WAITS
 if [ -z "${DISPLAY:-}" ]; then
   DISPLAY=:$("$here/display.sh" number) || exit 1
   export DISPLAY

@@ -37,9 +37,12 @@ prefix_setup() {
 }
 prefix_cleanup() { out kServerEnds; }  # its Wine server to end
 line() { out kLineRuns; }
-# Its tests run the end-to-end program five times, each bounded as a line
-# is, and wait once for a player's start.
-failure_paths() { echo $((5 * $(line) + $(w kProgramStarts))); }
+# Its tests run the end-to-end program six times, each bounded as a line
+# is, copy a prefix (its links, then its small files), wait once for a
+# player's start, and end the copy's Wine server.
+failure_paths() {
+  echo $((6 * $(line) + 2 * $(out kCacheCopy) + $(w kProgramStarts) + $(out kServerEnds)))
+}
 # The lines as cmake/e2e_lines.cmake declares them, each one at most.
 lines() { grep -c '^nirevo_e2e_line(' "$here/../../cmake/e2e_lines.cmake"; }
 all() {

@@ -120,9 +120,9 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  std::string scale_error;
-  if (!e2e::WaitScaleIsReadable(&scale_error)) {
-    std::fprintf(stderr, "%s\n", scale_error.c_str());
+  std::string waits_error;
+  if (!e2e::WaitsAreGiven(&waits_error)) {
+    std::fprintf(stderr, "%s\n", waits_error.c_str());
     return 2;
   }
   if (warm_up) {

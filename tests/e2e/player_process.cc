@@ -11,9 +11,6 @@
 namespace e2e {
 namespace {
 
-// A control script is taken at once by a player that is not frozen.
-constexpr Wait kControlTaken{"the player to take a control script", 60000};
-
 DWORD slowest_start_ms = 0;
 
 struct WindowOf {

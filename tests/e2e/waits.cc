@@ -1,49 +1,57 @@
 #include "waits.h"
 
 #include <cstdlib>
+#include <map>
+#include <sstream>
+#include <vector>
 
 namespace e2e {
 namespace {
 
-// NIREVO_WAIT_SCALE, as scripts/wine/run.sh passes on what
-// scripts/wine/waits.sh read (a scale below 1 lets the harness's own check
-// reach a wait's end in seconds): digits with at most one point, from 0.01
-// to 100; 1 when unset. Answers 0 for anything else.
-double ReadScale() {
-  char text[16] = {};
-  const DWORD length = GetEnvironmentVariableA("NIREVO_WAIT_SCALE", text, sizeof text);
-  if (length == 0) return 1;
-  if (length >= sizeof text) return 0;
-  int points = 0;
-  for (const char* c = text; *c != '\0'; ++c) {
-    if (*c == '.') {
-      ++points;
-    } else if (*c < '0' || *c > '9') {
-      return 0;
-    }
+// NIREVO_WAITS as scripts/wine/waits.sh --all prints it: NAME=SECONDS, each
+// already times the scale and at least 1, separated by spaces. A pair in
+// any other form is left out, so that its wait reads as not given.
+std::map<std::string, DWORD> ReadBounds() {
+  std::map<std::string, DWORD> bounds;
+  const DWORD size = GetEnvironmentVariableA("NIREVO_WAITS", nullptr, 0);
+  if (size == 0) return bounds;
+  std::vector<char> text(size);
+  if (GetEnvironmentVariableA("NIREVO_WAITS", text.data(), size) >= size) return bounds;
+  std::istringstream pairs(text.data());
+  std::string pair;
+  while (pairs >> pair) {
+    const std::size_t equals = pair.find('=');
+    if (equals == std::string::npos || equals + 1 == pair.size() || equals + 8 < pair.size()) continue;
+    const std::string seconds = pair.substr(equals + 1);
+    if (seconds.find_first_not_of("0123456789") != std::string::npos) continue;
+    bounds[pair.substr(0, equals)] = static_cast<DWORD>(std::strtoul(seconds.c_str(), nullptr, 10));
   }
-  if (points > 1 || text[0] == '.' || text[length - 1] == '.') return 0;
-  const double scale = std::strtod(text, nullptr);
-  return scale >= 0.01 && scale <= 100 ? scale : 0;
+  return bounds;
 }
 
-double Scale() {
-  static const double scale = ReadScale();
-  return scale;
+const std::map<std::string, DWORD>& Bounds() {
+  static const std::map<std::string, DWORD> bounds = ReadBounds();
+  return bounds;
 }
 
 }  // namespace
 
-bool WaitScaleIsReadable(std::string* error) {
-  if (Scale() != 0) return true;
-  char text[64] = {};
-  GetEnvironmentVariableA("NIREVO_WAIT_SCALE", text, sizeof text);
-  *error = std::string("NIREVO_WAIT_SCALE=\"") + text +
-           "\" is not a number from 0.01 to 100 (digits, at most one point)";
+bool WaitsAreGiven(std::string* error) {
+  std::string lacking;
+  for (const Wait* wait : kEveryWait) {
+    const auto bound = Bounds().find(wait->name);
+    if (bound == Bounds().end() || bound->second == 0) lacking += std::string(" ") + wait->name;
+  }
+  if (lacking.empty()) return true;
+  const std::string what = Bounds().empty() ? "NIREVO_WAITS gives no bounds"
+                                            : "NIREVO_WAITS gives no bound in seconds for" + lacking;
+  *error = what +
+           ": run the program with scripts/wine/run.sh, which sets it as scripts/wine/waits.sh --all "
+           "prints it";
   return false;
 }
 
-DWORD BoundMs(const Wait& wait) { return static_cast<DWORD>(wait.base_ms * Scale()); }
+DWORD BoundMs(const Wait& wait) { return Bounds().at(wait.name) * 1000; }
 
 std::string RanOut(const Wait& wait, DWORD elapsed_ms) {
   return std::string("waited for ") + wait.what + ": gave up after " +

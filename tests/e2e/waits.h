@@ -1,7 +1,9 @@
 // How long the end-to-end tests wait for what only a broken run never
 // brings: a player's window, a tool's end, the system's verdict that a
-// window hangs. The bounds are those of waits.txt, beside this file, times
-// the wait scale (NIREVO_WAIT_SCALE).
+// window hangs. The waits are those of waits.txt, beside this file; their
+// bounds on this machine come from scripts/wine/waits.sh, the one reader of
+// that table and of the wait scale, through NIREVO_WAITS, which
+// scripts/wine/run.sh sets.
 #ifndef NIREVO_TESTS_E2E_WAITS_H_
 #define NIREVO_TESTS_E2E_WAITS_H_
 
@@ -12,17 +14,18 @@
 namespace e2e {
 
 struct Wait {
+  const char* name;  // as waits.txt and NIREVO_WAITS name it
   const char* what;  // completes "waited for ..."
-  DWORD base_ms;     // on an ordinary machine
 };
 
-// kProgramStarts, kToolRuns, kDesktopStarts, kProgramEnds, kHungVerdict,
-// kAnswersAgain, kFrozenPlayer, kDesktopHeld: the table of waits.txt.
+// One constant for each wait of waits.txt (kProgramStarts, kToolRuns, ...),
+// and kEveryWait, all of them.
 #include "e2e_waits.h"
 
-// Whether NIREVO_WAIT_SCALE is unset or a scale the scripts take too; if
-// not, `error` says why. Checked before any wait.
-bool WaitScaleIsReadable(std::string* error);
+// Whether NIREVO_WAITS gives every wait of the table its bound, as
+// NAME=SECONDS separated by spaces; if not, `error` says what it lacks.
+// Checked before any wait.
+bool WaitsAreGiven(std::string* error);
 
 // The bound of `wait` on this machine, in milliseconds.
 DWORD BoundMs(const Wait& wait);

@@ -21,14 +21,26 @@ setup() {
   source "$root/scripts/nirevo-cache.sh"
 }
 
+# A copy of the project's scripts, whose emulated machine is this tree's
+# own: it never waits for the one that a run of the project's tree holds
+# (the test command runs these tests beside the end-to-end part).
+guest_tree() {
+  tree=$BATS_TEST_TMPDIR/guest
+  mkdir -p "$tree/tests/e2e"
+  cp -a "$root/scripts" "$tree/"
+  cp "$root/tests/e2e/waits.txt" "$tree/tests/e2e/"
+}
+
 @test "the guest's exit status is its command's, and the command reads no input and writes to no terminal" {
-  run "$root/scripts/emulated-machine/run.sh" --timeout 600 bash -c 'if read -r line; then exit 4; fi; [ ! -t 1 ] || exit 5; exit 3'
+  guest_tree
+  run "$tree/scripts/emulated-machine/run.sh" --timeout 600 bash -c 'if read -r line; then exit 4; fi; [ ! -t 1 ] || exit 5; exit 3'
   assert_failure 3
   refute_output --partial "Power down"
 }
 
 @test "a guest that powers off without reporting is status 125, said as such" {
-  run "$root/scripts/emulated-machine/run.sh" --timeout 600 bash -c 'echo o >/proc/sysrq-trigger; sleep 600'
+  guest_tree
+  run "$tree/scripts/emulated-machine/run.sh" --timeout 600 bash -c 'echo o >/proc/sysrq-trigger; sleep 600'
   assert_failure 125
   assert_output --partial "the guest ended without reporting an exit status"
 }

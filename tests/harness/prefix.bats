@@ -116,14 +116,16 @@ made() { STUB_BOOT=whole prefix prepare 32; assert_success; assert_file_exists "
     "$prefix_sh" "$work"
   assert_file_not_exists "$work/keeping/.nirevo-recipe"
   assert_output --partial "could not be kept in $work/keeping"
-  # A copy that outlives its bound is given up, saying so, and not marked.
+  # A copy that outlives its bound is given up, saying so, and not marked;
+  # every bound a second, from a stand-in of the table's reader.
   printf '#!/bin/sh\nmkdir -p "$3"\nexec sleep 600\n' >"$work/bin/cp"
-  run env PATH="$work/bin:$PATH" NIREVO_WAIT_SCALE=0.01 bash -c \
-    'source "$1"; keep_prefix "$2/made" "$2/keeping" recipe' _ "$prefix_sh" "$work"
+  printf '#!/bin/sh\necho 1\n' >"$work/waits" && chmod +x "$work/waits"
+  run env PATH="$work/bin:$PATH" bash -c \
+    'source "$1"; waits=$2/waits; keep_prefix "$2/made" "$2/keeping" recipe' _ "$prefix_sh" "$work"
   assert_output --partial "waited for the copy of $work/made into the cache: gave up after"
   assert_file_not_exists "$work/keeping/.nirevo-recipe"
-  run env PATH="$work/bin:$PATH" NIREVO_WAIT_SCALE=0.01 bash -c \
-    'source "$1"; copy_prefix "$2/made" "$2/working"' _ "$prefix_sh" "$work"
+  run env PATH="$work/bin:$PATH" bash -c \
+    'source "$1"; waits=$2/waits; copy_prefix "$2/made" "$2/working"' _ "$prefix_sh" "$work"
   assert_failure
   assert_output --partial "waited for the links from $work/working to the kept prefix: gave up after"
 }
@@ -287,10 +289,11 @@ made() { STUB_BOOT=whole prefix prepare 32; assert_success; assert_file_exists "
   (( 0x$output & 0x0040000 ))
 }
 
-@test "Wine's programs get the wait scale as the scripts read it, and a scale they cannot read stops them" {
+@test "Wine's programs get every bound as the scripts read it, and a scale they cannot read stops them" {
   run env NIREVO_WINE_LOADER=/bin/sh NIREVO_PREFIX_DIR="$work/kept" DISPLAY=:99 NIREVO_EMULATED_MACHINE=1 \
-    "$root/scripts/wine/run.sh" 64 -c 'echo "$NIREVO_WAIT_SCALE"'
-  assert_output 3
+    "$root/scripts/wine/run.sh" 64 -c 'echo "$NIREVO_WAITS"'
+  assert_output "$(NIREVO_EMULATED_MACHINE=1 "$root/scripts/wine/waits.sh" --all)"
+  assert_output --partial ' kLineRuns=3600 '
   run env NIREVO_WINE_LOADER=/bin/sh NIREVO_PREFIX_DIR="$work/kept" DISPLAY=:99 NIREVO_WAIT_SCALE=2x \
     "$root/scripts/wine/run.sh" 64 -c 'echo ran'
   assert_failure 2
@@ -298,11 +301,12 @@ made() { STUB_BOOT=whole prefix prepare 32; assert_success; assert_file_exists "
   refute_output --partial ran
 }
 
-@test "a line's program that outlives its bound is ended, saying which wait ran out, and one deaf to its end killed" {
+@test "a program that outlives its bound is ended, saying which wait ran out, and one deaf to its end killed" {
+  # The shortest bound at the smallest scale: a second, and a second more.
   run env NIREVO_WINE_LOADER=/bin/sh NIREVO_PREFIX_DIR="$work/kept" DISPLAY=:99 NIREVO_WAIT_SCALE=0.01 \
-    timeout 120 "$root/scripts/wine/run.sh" --bound kLineRuns 64 -c 'trap "" TERM; sleep 600'
+    timeout 120 "$root/scripts/wine/run.sh" --bound kProgramEnds 64 -c 'trap "" TERM; sleep 600'
   assert_failure 124
-  assert_output --regexp '^waited for the end-to-end line to run to its end: gave up after [0-9]+ s \(bound 12 s\)$'
+  assert_output --regexp '^waited for the program to end: gave up after [0-9]+ s \(bound 1 s\)$'
   run env NIREVO_WINE_LOADER=/bin/sh NIREVO_PREFIX_DIR="$work/kept" DISPLAY=:99 \
     "$root/scripts/wine/run.sh" --bound kLineRuns 64 -c 'exit 3'
   assert_failure 3

@@ -1,8 +1,9 @@
 #!/usr/bin/env bats
-# The wait scale, read in one place (scripts/wine/waits.sh) for the scripts,
-# the CTest list and, through scripts/wine/run.sh, the end-to-end program:
-# each bound times the scale and never 0 (a time-out of 0 waits for ever);
-# 3 in the emulated machine only; a value it cannot read refused by name.
+# The table of waits and the wait scale, read in one place
+# (scripts/wine/waits.sh) for the scripts, the CTest list, the Windows
+# builds and, through scripts/wine/run.sh, the end-to-end program: each
+# bound times the scale and never 0 (a time-out of 0 waits for ever); 3 in
+# the emulated machine only; a value it cannot read refused by name.
 
 setup() {
   # shellcheck source=SCRIPTDIR/helpers.bash
@@ -30,13 +31,23 @@ setup() {
 CASES
 }
 
-@test "the scale itself, for the end-to-end program" {
-  run "$waits" --scale
-  assert_output 1
-  NIREVO_EMULATED_MACHINE=1 run "$waits" --scale
-  assert_output 3
-  NIREVO_WAIT_SCALE=0.5 run "$waits" --scale
-  assert_output 0.5
+@test "every bound at once, for the end-to-end program" {
+  NIREVO_EMULATED_MACHINE=1 run "$waits" --all
+  assert_success
+  assert_output --regexp '^kProgramStarts=360 .* kLineRuns=3600 .* kKillAfter=90$'
+  NIREVO_WAIT_SCALE=0.01 run "$waits" --all
+  assert_output --regexp ' kKillAfter=1$'
+  refute_output --partial '=0'
+}
+
+@test "every wait's name and what it is for, for the Windows builds, whatever the scale" {
+  NIREVO_WAIT_SCALE=2x run "$waits" --table
+  assert_success
+  assert_line --index 0 $'kProgramStarts\tthe program to start and show its window'
+  assert_line $'kLineRuns\tthe end-to-end line to run to its end'
+  # As many as --all bounds, and nothing else: no comment, no blank line.
+  all=$("$waits" --all)
+  (( ${#lines[@]} == $(wc -w <<<"$all") ))
 }
 
 @test "a scale it cannot read is refused by name" {

@@ -25,6 +25,7 @@
 #include "player/player_channel.h"
 #include "player_process.h"
 #include "saori_host.h"
+#include "waits.h"
 
 namespace {
 
@@ -139,6 +140,11 @@ int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
   const std::string module_path = argc > 2 ? argv[2] : e2e::BesideThisProgram("nirevo.dll");
   const std::string player_path = argc > 3 ? argv[3] : e2e::kInstalledPlayer;
+  std::string waits_error;
+  if (!e2e::WaitsAreGiven(&waits_error)) {
+    std::fprintf(stderr, "bench: %s\n", waits_error.c_str());
+    return 2;
+  }
   e2e::PlayerProcess player(player_path);
   if (!player.running()) {
     std::fprintf(stderr, "bench: %s\n", player.error().c_str());

@@ -14,9 +14,15 @@ setup() {
   program=$(e2e_program 32)
 }
 
-# What a test started in a prefix of its own ends with it, passed or not.
+# What a test started in a prefix of its own ends with it, passed or not,
+# within the bound of a Wine server's end.
 teardown() {
-  [ -z "${copy:-}" ] || WINEPREFIX=$copy /usr/lib/wine/wineserver -k 2>/dev/null || true
+  [ -n "${copy:-}" ] || return 0
+  waits=$root/scripts/wine/waits.sh
+  # shellcheck source=SCRIPTDIR/../../../scripts/wine/bounded.sh
+  source "$root/scripts/wine/bounded.sh"
+  WINEPREFIX=$copy bounded kServerEnds "the Wine server of $copy to end" /usr/lib/wine/wineserver -k \
+    2>/dev/null || true
 }
 
 # The 32-bit host with the shipped DLL and tools, as the lines run it.
@@ -57,6 +63,17 @@ PY
   assert_success
 }
 
+@test "a program given no bounds stops before its first wait, saying what gives them" {
+  # Wine's loader started without NIREVO_WAITS, which run.sh sets.
+  loader=$BATS_TEST_TMPDIR/loader
+  printf '#!/bin/sh\nunset NIREVO_WAITS\nexec /usr/lib/wine/wine "$@"\n' >"$loader"
+  chmod +x "$loader"
+  run env NIREVO_WINE_LOADER="$loader" "$root/scripts/wine/run.sh" --bound kLineRuns 32 "$program" --warm-up
+  assert_failure 2
+  assert_output --partial "NIREVO_WAITS gives no bounds: run the program with scripts/wine/run.sh"
+  refute_output --partial "warm-up:"
+}
+
 @test "the warm-up stops at a player that exits at once" {
   run env NIREVO_STANDIN_START=exit "$root/scripts/wine/run.sh" --bound kLineRuns 32 "$program" --warm-up
   assert_failure 1
@@ -73,8 +90,14 @@ PY
 @test "the warm-up refuses a desktop made before its process was up" {
   # In a copy of the prefix, with a Wine server of its own: a player that
   # shows no window is on the desktop while explorer is kept from starting.
+  # The copy is of the kept prefix, as it was marked whole, with the player
+  # installed as the set-up installs it: in the emulated machine Wine runs a
+  # working copy of it, and here, where Wine runs the kept one, no line runs
+  # meanwhile (this test holds the prefix's lock) and its Wine server
+  # replaces a registry file whole.
   copy=$BATS_TEST_TMPDIR/prefix
-  bash -c 'source "$1"; copy_prefix "$(working 32)" "$2"' _ "$root/scripts/wine/prefix.sh" "$copy"
+  bash -c 'source "$1"; copy_prefix "$(where 32)" "$2" && install_players 32 "$2"' _ \
+    "$root/scripts/wine/prefix.sh" "$copy"
   export NIREVO_PREFIX_DIR=$copy
   # In the background without bats's descriptor 3, which would keep bats
   # waiting for it; the teardown ends it with the copy's Wine server.
@@ -82,7 +105,8 @@ PY
     "$root/scripts/wine/run.sh" --bound kLineRuns 32 "$player" >"$BATS_TEST_TMPDIR/on-desktop.log" 2>&1 3>&- &
   bound=$("$root/scripts/wine/waits.sh" kProgramStarts)
   WAIT_UNTIL_BOUND=$bound wait_until "the player that shows no window to be on the desktop" \
-    'grep -q "on the desktop" "$1"' "$BATS_TEST_TMPDIR/on-desktop.log"
+    'grep -q "on the desktop" "$1"' "$BATS_TEST_TMPDIR/on-desktop.log" ||
+    { cat "$BATS_TEST_TMPDIR/on-desktop.log"; return 1; }
   run "$root/scripts/wine/run.sh" --bound kLineRuns 32 "$program" --warm-up
   assert_failure 1
   assert_output --partial "warm-up: the desktop has no display driver"
