@@ -21,38 +21,6 @@ part() {
   [ -z "$part_name" ] || echo "== $part_name"
 }
 
-# beside NAME LOG COMMAND...: starts the part NAME, COMMAND, beside the
-# parts that follow, its output in LOG, in a process group of its own,
-# which an interrupt of the run ends (end_beside); said_beside shows it.
-beside() {
-  beside_name=$1 beside_log=$2
-  shift 2
-  mkdir -p "$(dirname "$beside_log")"
-  rm -f "$beside_log.seconds"
-  echo "== $beside_name: beside the next part, said after it"
-  # shellcheck disable=SC2016 # the arguments of bash -c
-  setsid bash -c '"$@"; status=$?; echo "$SECONDS" >"$0"; exit "$status"' "$beside_log.seconds" "$@" \
-    >"$beside_log" 2>&1 </dev/null &
-  beside_pid=$!
-}
-
-# said_beside: ends the part before it, waits for the part that `beside`
-# started, and shows what it printed and how long it took; when it failed,
-# notes so.
-said_beside() {
-  local status=0
-  part ""
-  echo "== $beside_name (beside the part before)"
-  wait "$beside_pid" || status=$?
-  beside_pid=
-  cat "$beside_log"
-  echo "-- $beside_name: $(cat "$beside_log.seconds" 2>/dev/null || echo "?") s, beside the part before"
-  ((status == 0)) || { echo "$beside_name failed, as said above (also in $beside_log)"; failed "$beside_name"; }
-}
-
-# end_beside: ends the part that `beside` started, if it still runs.
-end_beside() { [ -z "${beside_pid:-}" ] || kill -TERM -- "-$beside_pid" 2>/dev/null || true; }
-
 # failed WHAT: notes that WHAT failed; the parts after it still run.
 parts_failed=()
 failed() { parts_failed+=("$1"); }

@@ -14,9 +14,8 @@ one_run_per_clone
 # CI gives the whole command 90 minutes; the emulated machine's time-out is
 # cut from this deadline.
 deadline=${NIREVO_DEADLINE:-$(($(date +%s) + 85 * 60))}
-# An interrupt ends the run where it is, and the part beside it; no later
-# part runs.
-trap 'end_beside; echo "test.sh: interrupted"; exit 130' INT TERM
+# An interrupt ends the run where it is; no later part runs.
+trap 'echo "test.sh: interrupted"; exit 130' INT TERM
 
 part "packages"
 scripts/install-deps.sh
@@ -49,12 +48,11 @@ scripts/inspect-dll.sh build/mingw-i686-plain/nirevo.dll i686 plain
 scripts/inspect-dll.sh build/mingw-x86_64/nirevo.dll x86_64
 scripts/inspect-dll.sh build/mingw-x86_64-plain/nirevo.dll x86_64 plain
 
-# Beside the end-to-end part: most of their time is waiting (a boot, a bound
-# running out), as is much of the end-to-end part's where 32-bit code runs.
-# A file's tests in order, the files side by side, for the same reason.
-beside "the harness's own tests (shellcheck, bats)" build/harness-tests.log bash -c '
-  shellcheck -x scripts/*.sh scripts/*/*.sh tests/harness/*.bats tests/harness/*/*.bats &&
-    bats --jobs 3 --no-parallelize-within-files tests/harness'
+part "the harness's own tests (shellcheck, bats)"
+shellcheck -x scripts/*.sh scripts/*/*.sh tests/harness/*.bats tests/harness/*/*.bats
+# A file's tests in order, the files side by side: most of their time is
+# waiting (a boot, a bound running out), which the others fill.
+bats --jobs 3 --no-parallelize-within-files tests/harness
 
 part "end-to-end under Wine"
 # Every line a CTest test (cmake/e2e_lines.cmake), run where 32-bit code
@@ -67,8 +65,6 @@ timeout=$((deadline - $(date +%s) - 600))
 scripts/e2e.sh --timeout "$timeout" || failed "end-to-end under Wine"
 # What each prefix's set-up said: made, kept, or made anew and why.
 cat build/wine-logs/setup-*.log 2>/dev/null | grep -a -e '^prefix ' -e '^note: ' || true
-
-said_beside
 
 part "release package"
 zip=$(scripts/package.sh)

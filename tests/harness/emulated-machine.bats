@@ -23,7 +23,7 @@ setup() {
 
 # A copy of the project's scripts, whose emulated machine is this tree's
 # own: it never waits for the one that a run of the project's tree holds
-# (the test command runs these tests beside the end-to-end part).
+# (the end-to-end lines, run by hand in this clone meanwhile).
 guest_tree() {
   tree=$BATS_TEST_TMPDIR/guest
   mkdir -p "$tree/tests/e2e"

@@ -104,7 +104,6 @@ test_command_tree() {
   local stub='#!/usr/bin/env bash
 echo "ran: $(basename "$0") $*" >&2
 [ "$(basename "$0")" != "${STUB_FAILS:-}" ] || exit 1
-if [ "$(basename "$0")" = "${STUB_HANGS:-}" ]; then echo $$ >"$BATS_TEST_TMPDIR/hangs"; sleep 600; fi
 case $(basename "$0") in package.sh) echo build/nirevo.zip ;; esac'
   local name
   for name in install-deps.sh inspect-dll.sh e2e.sh package.sh check-reproducible.sh; do
@@ -131,26 +130,4 @@ case $(basename "$0") in package.sh) echo build/nirevo.zip ;; esac'
   STUB_FAILS=inspect-dll.sh run env PATH="$tree/bin:$PATH" "$tree/scripts/test.sh"
   assert_failure
   refute_output --partial "ran: e2e.sh"
-}
-
-@test "the harness's own tests run beside the end-to-end part, are said after it, and turn the run red when they fail" {
-  test_command_tree
-  STUB_FAILS=bats run env PATH="$tree/bin:$PATH" "$tree/scripts/test.sh"
-  assert_failure
-  [[ $output == *"ran: e2e.sh --timeout"*"ran: bats --jobs 3"*"ran: check-reproducible.sh"* ]]
-  assert_output --partial "failed: the harness's own tests (shellcheck, bats); see what it said above"
-  assert_line --regexp "^-- the harness's own tests \(shellcheck, bats\): [0-9]+ s, beside the part before$"
-  refute_output --partial "failed: end-to-end under Wine"
-}
-
-@test "an interrupt ends the harness's own tests beside the end-to-end part" {
-  test_command_tree
-  STUB_HANGS=bats PATH="$tree/bin:$PATH" "$tree/scripts/test.sh" </dev/null >"$BATS_TEST_TMPDIR/run.log" 2>&1 3>&- &
-  run_pid=$!
-  wait_until "the harness's own tests to start" '[ -s "$1/hangs" ]' "$BATS_TEST_TMPDIR"
-  kill -TERM "$run_pid"
-  run wait "$run_pid"
-  assert_failure 130
-  hangs=$(cat "$BATS_TEST_TMPDIR/hangs")
-  wait_until "the harness's own tests to end" '! kill -0 "$1" 2>/dev/null' "$hangs"
 }
