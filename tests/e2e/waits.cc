@@ -10,7 +10,9 @@ namespace {
 
 // NIREVO_WAITS as scripts/wine/waits.sh --all prints it: NAME=SECONDS, each
 // already times the scale and at least 1, separated by spaces. A pair in
-// any other form is left out, so that its wait reads as not given.
+// any other form, or of more than six digits (whose milliseconds a DWORD
+// would not hold; the longest bound at the largest scale has six), is left
+// out, so that its wait reads as not given.
 std::map<std::string, DWORD> ReadBounds() {
   std::map<std::string, DWORD> bounds;
   const DWORD size = GetEnvironmentVariableA("NIREVO_WAITS", nullptr, 0);
@@ -21,7 +23,7 @@ std::map<std::string, DWORD> ReadBounds() {
   std::string pair;
   while (pairs >> pair) {
     const std::size_t equals = pair.find('=');
-    if (equals == std::string::npos || equals + 1 == pair.size() || equals + 8 < pair.size()) continue;
+    if (equals == std::string::npos || equals + 1 == pair.size() || equals + 7 < pair.size()) continue;
     const std::string seconds = pair.substr(equals + 1);
     if (seconds.find_first_not_of("0123456789") != std::string::npos) continue;
     bounds[pair.substr(0, equals)] = static_cast<DWORD>(std::strtoul(seconds.c_str(), nullptr, 10));
