@@ -42,6 +42,7 @@ if(NIREVO_TESTS)
       src/player/platform_faults_test.cc
       src/player/player_arithmetic_test.cc
       src/player/volume_level_test.cc
+      src/player/speakable_title_test.cc
       src/player/status_queries_test.cc
       src/player/title_charsets_test.cc
       src/player/title_commands_test.cc

@@ -8,8 +8,11 @@ add_link_options(-static -static-libgcc -static-libstdc++ $<$<CONFIG:Release>:-s
 # The same commit gives the same bytes, wherever and whenever it is built: no
 # link time in the PE headers (and no build paths, as in every build).
 add_link_options(-Wl,--no-insert-timestamp)
-# Small over fast: the module's cost is in the calls it makes, not its code.
-set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG")
+# Small over fast: the module's cost is in the calls it makes, not its code;
+# each function and datum in a section of its own, so that the linker drops
+# what nothing calls.
+set(CMAKE_CXX_FLAGS_RELEASE "-Os -ffunction-sections -fdata-sections -DNDEBUG")
+add_link_options($<$<CONFIG:Release>:-Wl,--gc-sections>)
 
 if(NIREVO_PLAIN_EXPORTS)
   set(NIREVO_PLAIN_EXPORT_LINES "  load\n  unload\n  request")

@@ -84,12 +84,11 @@ std::string EvaluateRequest(platform::Platform& platform,
   std::string text;
   text.append(kProtocol).append(" ").append(status_text).append("\r\n");
   for (const auto& [name, value] : response) {
-    if (value.empty()) continue;
     const std::size_t line = text.size();
     text.append(name).append(": ");
-    // A title that converts to nothing is left out, as an empty one is.
+    // An empty value is left out, and so is a title that converts to nothing.
     const std::size_t start = text.size();
-    if (value.AppendIn(platform, charset.code_page, text) == 0) {
+    if (value.AppendIn(platform, charset.code_page, text) == 0 && !value.written_when_empty()) {
       text.resize(line);
       continue;
     }

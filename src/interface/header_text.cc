@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "interface/sakura_script_text.h"
+
 namespace nirevo {
 namespace {
 
@@ -24,8 +26,31 @@ std::size_t AppendWide(platform::Platform& platform, std::uint32_t code_page,
 
 }  // namespace
 
+HeaderText HeaderText::SakuraScript(const HeaderText& title) {
+  HeaderText text = WrittenEvenEmpty(title);
+  text.sakura_script_ = true;
+  return text;
+}
+
+HeaderText HeaderText::WrittenEvenEmpty(HeaderText text) {
+  text.written_empty_ = true;
+  return text;
+}
+
 std::size_t HeaderText::AppendIn(platform::Platform& platform, std::uint32_t code_page,
                                  std::string& out) const {
+  if (!sakura_script_) return AppendConverted(platform, code_page, out);
+  // Escaped in the answer's own set: the conversion may make a backslash
+  // (Shift_JIS writes the yen sign as one).
+  std::string converted;
+  if (AppendConverted(platform, code_page, converted) == 0) return 0;
+  const std::size_t start = out.size();
+  AppendSakuraScript(platform, code_page, converted, out);
+  return out.size() - start;
+}
+
+std::size_t HeaderText::AppendConverted(platform::Platform& platform, std::uint32_t code_page,
+                                        std::string& out) const {
   if (is_wide_) return AppendWide(platform, code_page, wide_, out);
   if (code_page_ == 0 || code_page_ == code_page) {
     out.append(bytes_);

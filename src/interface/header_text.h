@@ -35,11 +35,21 @@ class HeaderText {
     return text;
   }
 
+  // A title as SakuraScript text, for a ghost to speak: its "\\" and "%"
+  // escaped in the answer's character set, after the conversion to it;
+  // written even when empty.
+  static HeaderText SakuraScript(const HeaderText& title);
+  // `text`, written even when empty, so that an engine that keeps the last
+  // value it was sent for a header keeps this one.
+  static HeaderText WrittenEvenEmpty(HeaderText text);
+
   bool empty() const { return is_wide_ ? wide_.empty() : bytes_.empty(); }
+  bool written_when_empty() const { return written_empty_; }
 
   // Appends the value in `code_page` (Shift_JIS's 932 or UTF-8) to `out`,
-  // characters the code page lacks as Windows converts them; answers the
-  // bytes appended, 0 when the conversion failed.
+  // characters the code page lacks as Windows converts them (escaped for
+  // SakuraScript after that); answers the bytes appended, 0 when the
+  // conversion failed.
   std::size_t AppendIn(platform::Platform& platform, std::uint32_t code_page,
                        std::string& out) const;
 
@@ -49,10 +59,15 @@ class HeaderText {
   }
 
  private:
+  std::size_t AppendConverted(platform::Platform& platform, std::uint32_t code_page,
+                              std::string& out) const;
+
   std::string bytes_;         // the module's text, or an ANSI title
   std::u16string wide_;       // a UTF-16 title
   std::uint32_t code_page_ = 0;  // an ANSI title's; 0 for the module's text
   bool is_wide_ = false;
+  bool sakura_script_ = false;
+  bool written_empty_ = false;
 };
 
 }  // namespace nirevo

@@ -3,7 +3,9 @@
 #ifndef NIREVO_PLAYER_COMMAND_BLOCKS_H_
 #define NIREVO_PLAYER_COMMAND_BLOCKS_H_
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "interface/tmmap.h"
 #include "player/player_channel.h"
@@ -21,19 +23,24 @@ struct CommandContext {
 bool RunTransportBlock(CommandContext& context, int* status);
 // "isplaying" … "getvolume": one operation each, "Result", status 200.
 bool RunStatusQueryBlock(CommandContext& context, int* status);
-// "gettitle" without "Argument1", "getplaylist", then "gettitlevalue"
-// without "Argument1"; status 200.
+// "gettitle" without "Argument1", then "getplaylist"; status 200.
 bool RunTitleBlock(CommandContext& context, int* status);
-// Where an entry's title goes: "Result" ("gettitle"), or "Value0" with the
-// entry's position in "Result" ("gettitlevalue").
-enum class TitleHeader { kResult, kValue0 };
-// Reads entry `index`'s title into `header`; nothing when it cannot be
-// read. Status 200.
-int TitleOfEntry(CommandContext& context, std::int32_t index, TitleHeader header);
+// Reads entry `index`'s title into "Result"; nothing when it cannot be read.
+// Status 200.
+int TitleOfEntry(CommandContext& context, std::int32_t index);
 // The end of the chain: checks "Argument1" and runs "jumptime", "playtrack",
-// "setvolume" or the numbered "gettitle" or "gettitlevalue"; answers the
-// status.
+// "setvolume" or the numbered "gettitle"; answers the status.
 int RunNumericTail(CommandContext& context);
+
+// "Argument1" as a number: an optional "-" and one or more ASCII digits, at
+// most 9 bytes in all, so that the value always fits 32 bits.
+bool ParseArgumentNumber(std::string_view text, std::int32_t* number);
+
+// "gettitlevalue", with or without an entry number: the entry's title for
+// a ghost to speak, whether or not the player was found (`window` null) or
+// answers; status 200, or 400 for an "Argument1" that is not a number.
+int SpeakableTitle(platform::Platform& platform, platform::WindowHandle window,
+                   RequestHeaders& request, ResponseHeaders& response);
 
 }  // namespace nirevo::player
 

@@ -1,5 +1,5 @@
-// The command frame shared by every command, and the two commands that work
-// without the player: "license" and "iswinamprun".
+// The command frame shared by every command, and the commands that answer
+// without the player too: "license", "iswinamprun" and "gettitlevalue".
 #include "player/dispatch_command.h"
 
 #include "player/command_blocks.h"
@@ -18,6 +18,7 @@ int DispatchCommand(platform::Platform& platform, const TNS_PitaroANI& module,
     response["Result"] = window != nullptr ? "1" : "0";
     return 200;
   }
+  if (word == "gettitlevalue") return SpeakableTitle(platform, window, request, response);
   if (window == nullptr) return 400;
 
   CommandContext context{word, request, response, {platform, window}};

@@ -13,19 +13,6 @@ namespace {
 
 constexpr std::size_t kMaxNumberLength = 9;
 
-// An optional "-" and one or more ASCII digits, at most 9 bytes in all, so
-// that the value always fits 32 bits.
-bool ParseNumber(std::string_view text, std::int32_t* number) {
-  if (text.size() > kMaxNumberLength) return false;
-  std::string_view digits = text.substr(text.empty() || text[0] != '-' ? 0 : 1);
-  if (digits.empty()) return false;
-  for (char c : digits) {
-    if (c < '0' || c > '9') return false;
-  }
-  std::from_chars(text.data(), text.data() + text.size(), *number);
-  return true;
-}
-
 int JumpToTime(CommandContext& context, std::int32_t seconds) {
   std::int32_t answer =
       context.player.Operation(kOperationJumpToTime, WrappingMultiply(seconds, 1000));
@@ -47,18 +34,26 @@ int SetVolume(CommandContext& context, std::int32_t percent) {
 
 }  // namespace
 
+bool ParseArgumentNumber(std::string_view text, std::int32_t* number) {
+  if (text.size() > kMaxNumberLength) return false;
+  std::string_view digits = text.substr(text.empty() || text[0] != '-' ? 0 : 1);
+  if (digits.empty()) return false;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return false;
+  }
+  std::from_chars(text.data(), text.data() + text.size(), *number);
+  return true;
+}
+
 int RunNumericTail(CommandContext& context) {
   if (context.request.count("Argument1") == 0) return 204;
   std::int32_t number = 0;
-  if (!ParseNumber(context.request["Argument1"], &number)) return 400;
+  if (!ParseArgumentNumber(context.request["Argument1"], &number)) return 400;
 
   if (context.word == "jumptime") return JumpToTime(context, number);
   if (context.word == "playtrack") return PlayTrack(context, number);
   if (context.word == "setvolume") return SetVolume(context, number);
-  if (context.word == "gettitle" || context.word == "gettitlevalue") {
-    return TitleOfEntry(context, WrappingAdd(number, -1),
-                        context.word == "gettitle" ? TitleHeader::kResult : TitleHeader::kValue0);
-  }
+  if (context.word == "gettitle") return TitleOfEntry(context, WrappingAdd(number, -1));
   return 400;
 }
 

@@ -202,28 +202,12 @@ TEST_F(TitleCharsetsTest, AUnicodeTitleEndingAtItsPagesEndIsRead) {
 
 TEST_F(TitleCharsetsTest, ALineBreakInATitleNeverStartsAHeader) {
   player.SetPlaylist(player_process(), {u"a\r\nResult: （nirevo,stop）\nb"}, kShiftJis);
-  EXPECT_EQ(Request("UTF-8", {{"Argument0", "gettitlevalue"}}),
-            Answer("200 OK", {{"Result", "1"}, {"Value0", "a  Result: （nirevo,stop） b"}}, "UTF-8"));
+  EXPECT_EQ(Request("UTF-8", {{"Argument0", "gettitle"}}),
+            Answer("200 OK", {{"Result", "a  Result: （nirevo,stop） b"}}, "UTF-8"));
   player.knows_wide_titles = false;
   EXPECT_EQ(host.Execute("getplaylist"),
             Answer("200 OK", {{"Result", "1"},
                               {"Value0", "a  Result: \x81\x69nirevo,stop\x81\x6a b"}}));
-}
-
-TEST_F(TitleCharsetsTest, GetTitleValueAnswersTheTitleInValue0Alone) {
-  player.SetPlaylist(player_process(), {u"曲（nirevo,stop）", u"ベスト（２）"}, kShiftJis);
-  player.position = 1;
-  EXPECT_EQ(Request("UTF-8", {{"Argument0", "gettitlevalue"}}),
-            Answer("200 OK", {{"Result", "2"}, {"Value0", "ベスト（２）"}}, "UTF-8"));
-  EXPECT_EQ(player.received, (std::vector<Message>{UserMessage(0, 125), UserMessage(1, 213)}));
-  EXPECT_EQ(Request("UTF-8", {{"Argument0", "gettitlevalue"}, {"Argument1", "1"}}),
-            Answer("200 OK", {{"Result", "1"}, {"Value0", "曲（nirevo,stop）"}}, "UTF-8"));
-  // Taken as "gettitle" takes it: no title, nothing; a bad number, 400.
-  EXPECT_EQ(host.Execute("gettitlevalue", "3"), Answer("200 OK"));
-  EXPECT_EQ(host.Execute("gettitlevalue", "abc"), Answer("400 Bad Request"));
-  player.knows_wide_titles = false;
-  EXPECT_EQ(host.Execute("gettitlevalue", "2"),
-            Answer("200 OK", {{"Result", "2"}, {"Value0", "\x83\x78\x83\x58\x83\x67\x81\x69\x82\x51\x81\x6a"}}));
 }
 
 }  // namespace

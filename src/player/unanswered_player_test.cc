@@ -1,6 +1,6 @@
 // A player that stops answering, or whose window closes after the search,
 // never holds the host longer than one bounded wait and is never reported as
-// having answered: the request is refused like one for a player that is not
+// having answered: the request is answered as one for a player that is not
 // running, nothing read from it is sent on, and nothing more is sent to it.
 #include <gtest/gtest.h>
 
@@ -42,6 +42,11 @@ class UnansweredPlayerTest : public test::PlayerFixture {
   std::string Execute(const CommandCase& c) {
     return c.argument.empty() ? host.Execute(c.word) : host.Execute(c.word, c.argument);
   }
+  // What the command answers when the player does not: refused, but for
+  // "gettitlevalue", which answers that there is no title to speak.
+  static std::string Unanswered(const CommandCase& c) {
+    return c.word == "gettitlevalue" ? test::NoTitleToSpeak() : Answer("400 Bad Request");
+  }
 };
 
 TEST_F(UnansweredPlayerTest, EveryCommandIsRefusedAtItsFirstUnansweredMessage) {
@@ -52,19 +57,19 @@ TEST_F(UnansweredPlayerTest, EveryCommandIsRefusedAtItsFirstUnansweredMessage) {
       player.received.clear();
       player.unanswered.clear();
       player.hangs_after = answered;
-      EXPECT_EQ(Execute(c), Answer("400 Bad Request")) << what << ", hung after " << answered;
+      EXPECT_EQ(Execute(c), Unanswered(c)) << what << ", hung after " << answered;
       EXPECT_EQ(player.received.size(), static_cast<std::size_t>(answered)) << what;
       EXPECT_EQ(player.unanswered.size(), 1u) << what << ": sent on after the first timeout";
       player.hangs_after.reset();
 
       player.received.clear();
       player.closes_after = answered;
-      EXPECT_EQ(Execute(c), Answer("400 Bad Request")) << what << ", closed after " << answered;
+      EXPECT_EQ(Execute(c), Unanswered(c)) << what << ", closed after " << answered;
       EXPECT_EQ(player.received.size(), static_cast<std::size_t>(answered)) << what;
       player.closes_after.reset();
     }
     player.received.clear();
-    EXPECT_NE(Execute(c), Answer("400 Bad Request")) << what << " once the player answers again";
+    EXPECT_NE(Execute(c), Unanswered(c)) << what << " once the player answers again";
     EXPECT_EQ(player.received.size(), static_cast<std::size_t>(c.messages)) << what;
   }
 }

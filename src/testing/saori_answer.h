@@ -22,6 +22,12 @@ inline std::string Answer(std::string_view status,
   return text + "\r\n";
 }
 
+// "gettitlevalue"'s answer when there is no title to speak: every slot
+// sent, empty.
+inline std::string NoTitleToSpeak(std::string_view charset = "Shift_JIS") {
+  return Answer("200 OK", {{"Result", "0"}, {"Value0", ""}, {"Value1", ""}}, charset);
+}
+
 // What a failing platform call may turn "getplaylist" into when the player
 // holds `titles`: the player not found or not answering (400), or every title
 // but one, for each title that may be the one that could not be read.

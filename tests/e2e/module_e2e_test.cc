@@ -31,6 +31,7 @@ namespace {
 using Lines = std::vector<std::string>;
 
 using nirevo::test::Answer;
+using nirevo::test::NoTitleToSpeak;
 
 std::string LogLine(int message, long long wparam, long long lparam) {
   return std::to_string(message) + " " + std::to_string(wparam) + " " + std::to_string(lparam);
@@ -254,6 +255,7 @@ TEST_F(ModuleTest, PlayerNotRunning) {
   for (const char* word : {"play", "getvolume", "getplaylist", "gettitle"}) {
     EXPECT_EQ(Execute({word}), Answer("400 Bad Request")) << word;
   }
+  EXPECT_EQ(Execute({"gettitlevalue"}), NoTitleToSpeak());
 }
 
 TEST_F(ModuleTest, DecoyWindowsAreNotThePlayer) {
@@ -426,7 +428,8 @@ TEST_F(ModuleTest, TitlesComeOutOfThePlayersMemory) {
   EXPECT_EQ(Execute({"gettitle", "2"}),
             Answer("200 OK", {{"Result", "\x83\x76\x83\x8c\x83\x43\x83\x8a\x83\x58\x83\x67"}}));
   EXPECT_EQ(Execute({"gettitle", "4"}), Answer("200 OK"));
-  EXPECT_EQ(Execute({"gettitlevalue"}), Answer("200 OK", {{"Result", "3"}, {"Value0", "Third"}}));
+  EXPECT_EQ(Execute({"gettitlevalue"}),
+            Answer("200 OK", {{"Result", "3"}, {"Value0", "Third"}, {"Value1", "Third"}}));
   // A player with no title for an entry is asked for its ANSI title too,
   // once in the request.
   EXPECT_EQ(player->Log(), (Lines{User(0, 125), User(2, 213), User(1, 213), User(3, 213),
@@ -454,6 +457,34 @@ TEST_F(ModuleTest, TitlesReachEitherCharset) {
   EXPECT_EQ(Execute({"getplaylist"}, "utf-8"),
             Answer("200 OK", {{"Result", "3"}, {"Value0", titles[0].first},
                               {"Value1", titles[1].first}, {"Value2", titles[2].first}}, "UTF-8"));
+}
+
+// A title to speak comes as SakuraScript text, escaped by the characters of
+// the answer's own set: a 0x5C second byte of Shift_JIS is left alone, and
+// the yen sign, which Windows writes in Shift_JIS as 0x5C, is escaped there.
+TEST_F(ModuleTest, ATitleToSpeakIsSakuraScriptText) {
+  ASSERT_NO_FATAL_FAILURE(UseRunningPlayer());
+  player->Control("playlist\t\\(^o^)/ 勇気100%\tソ表能十 ¥5\t\tLast");
+  struct Case {
+    std::string number, utf8_spoken, utf8_raw, sjis_spoken, sjis_raw;
+  };
+  const std::string kFour = "\x83\x5c\x95\x5c\x94\x5c\x8f\x5c";
+  const std::vector<Case> cases = {
+      {"1", "\\\\(^o^)/ 勇気100\\%", "\\(^o^)/ 勇気100%",
+       "\\\\(^o^)/ \x97\x45\x8b\x43" "100\\%", "\\(^o^)/ \x97\x45\x8b\x43" "100%"},
+      {"2", "ソ表能十 ¥5", "ソ表能十 ¥5", kFour + " \\\\5", kFour + " \\5"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Execute({"gettitlevalue", c.number}, "UTF-8"),
+              Answer("200 OK", {{"Result", c.number}, {"Value0", c.utf8_spoken},
+                                {"Value1", c.utf8_raw}}, "UTF-8"));
+    EXPECT_EQ(Execute({"gettitlevalue", c.number}),
+              Answer("200 OK", {{"Result", c.number}, {"Value0", c.sjis_spoken},
+                                {"Value1", c.sjis_raw}}));
+  }
+  // An empty title and one past the end: every slot sent, empty.
+  EXPECT_EQ(Execute({"gettitlevalue", "3"}), NoTitleToSpeak());
+  EXPECT_EQ(Execute({"gettitlevalue", "5"}, "UTF-8"), NoTitleToSpeak("UTF-8"));
 }
 
 // A player older than Winamp 5 gives its titles in the system's ANSI code
@@ -545,6 +576,7 @@ TEST_F(ModuleTest, FrozenPlayerIsRefusedUntilItAnswersAgain) {
       << RanOut(kHungVerdict, waited);
   for (const char* word : {"isplaying", "play", "gettitle"}) refused({word});
   refused({"setvolume", "20"});
+  EXPECT_EQ(Execute({"gettitlevalue"}), NoTitleToSpeak());
   EXPECT_EQ(Execute({"iswinamprun"}), Answer("200 OK", {{"Result", "1"}}));  // sends nothing
 
   player->Resume();
