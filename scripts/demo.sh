@@ -17,5 +17,6 @@ echo "demo: the shipped 32-bit nirevo.dll, 32-bit saori-call and player, in a 32
 quietly build/demo-build.log "the demo's build" bash -c \
   'cmake --preset mingw-i686 && cmake --build --preset mingw-i686 --target nirevo saori-call standin_player &&
    cmake --preset mingw-i686-tests && cmake --build --preset mingw-i686-tests --target nirevo_e2e'
-exec scripts/with-32bit.sh scripts/wine/in-prefix.sh --warm-up 32 scripts/wine/with-player.sh 32 \
+exec scripts/with-32bit.sh scripts/wine/in-prefix.sh --warm-up 32 \
+  scripts/wine/with-player.sh --control scripts/wine/demo-playlist.txt 32 \
   scripts/wine/demo-calls.sh 32 build/mingw-i686

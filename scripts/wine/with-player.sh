@@ -1,19 +1,25 @@
 #!/usr/bin/env bash
 # Starts the stand-in player in prefix BITS, as a user would, waits until
 # the module finds it (saori-call's iswinamprun answers 1, within the bound
-# kProgramStarts), then runs COMMAND; run inside in-prefix.sh.
-#   with-player.sh BITS COMMAND [ARGUMENT...]
+# kProgramStarts), then runs COMMAND; run inside in-prefix.sh. --control
+# gives the player a control script to run first (its playlist, say).
+#   with-player.sh [--control FILE] BITS COMMAND [ARGUMENT...]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=SCRIPTDIR/layout.sh
 source "$here/layout.sh"
-bits=${1:?usage: with-player.sh BITS COMMAND [ARGUMENT...]}
+options=()
+if [ "${1:-}" = --control ]; then
+  options=(--control "$(windows_path "$(realpath "$2")")")
+  shift 2
+fi
+bits=${1:?usage: with-player.sh [--control FILE] BITS COMMAND [ARGUMENT...]}
 shift
 case $bits in
   32) build=$here/../../build/mingw-i686 ;;
   *) build=$here/../../build/mingw-x86_64 ;;
 esac
-"$here/run.sh" "$bits" "$player" &
+"$here/run.sh" "$bits" "$player" "${options[@]}" &
 started=$SECONDS
 bound=$("$here/waits.sh" kProgramStarts)
 until "$here/run.sh" "$bits" "$build/saori-call.exe" "$build/nirevo.dll" iswinamprun | grep -q 'Result: 1'; do

@@ -35,7 +35,7 @@ class HeaderText {
     return text;
   }
 
-  // A title as SakuraScript text, for a ghost to speak: its "\\" and "%"
+  // A title as SakuraScript text, for a ghost to speak: its "\" and "%"
   // escaped in the answer's character set, after the conversion to it;
   // written even when empty.
   static HeaderText SakuraScript(const HeaderText& title);

@@ -182,8 +182,8 @@ TEST(CheckReportTest, SpeaksJapanese) {
       "      iswinamprun は 1 を返します",
       "応答：プレイヤーは応答しました（再生状態 3：一時停止中）。",
       "      コマンドは届きます",
-      "タイトル：Unicode のタイトルがありません（Winamp 5 より前のプレイヤーか、",
-      "          プレイリストが空です）。システムの文字コードにない文字は失われます"};
+      "曲名：Unicode の曲名がありません（Winamp 5 より前のプレイヤーか、",
+      "      プレイリストが空です）。システムの文字コードにない文字は失われます"};
   EXPECT_EQ(paused.lines, expected);
   EXPECT_EQ(paused.status, 0);
 

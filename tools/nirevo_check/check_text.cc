@@ -62,13 +62,13 @@ const Text kDoesNotAnswer = {
 const Text kWideTitles = {
     "titles: the player gives them in Unicode (Winamp 5 or later), so every\n"
     "        character reaches the ghost",
-    "タイトル：プレイヤーが Unicode で渡すので（Winamp 5 以降）、\n"
-    "          どの文字もゴーストに届きます"};
+    "曲名：プレイヤーが Unicode で渡すので（Winamp 5 以降）、\n"
+    "      どの文字もゴーストに届きます"};
 const Text kAnsiTitles = {
     "titles: no Unicode title (a player older than Winamp 5, or an empty\n"
     "        playlist): a character the system's code page lacks is lost",
-    "タイトル：Unicode のタイトルがありません（Winamp 5 より前のプレイヤーか、\n"
-    "          プレイリストが空です）。システムの文字コードにない文字は失われます"};
+    "曲名：Unicode の曲名がありません（Winamp 5 より前のプレイヤーか、\n"
+    "      プレイリストが空です）。システムの文字コードにない文字は失われます"};
 
 const Text kPressEnter = {"Press Enter to close this window.",
                           "Enter キーを押すと、このウィンドウを閉じます。"};

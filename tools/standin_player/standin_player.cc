@@ -6,9 +6,11 @@
 // read back what a module sent.
 //
 //   winamp.exe [--log FILE] [--title TEXT] [--titles-high] [--al-window]
+//              [--control FILE]
 //
 // --title fixes the window title (a decoy program); --titles-high keeps the
-// titles above 4 GiB; --al-window adds a second window titled "Winamp AL".
+// titles above 4 GiB; --al-window adds a second window titled "Winamp AL";
+// --control runs FILE's control script (below) before the window shows.
 // NIREVO_STANDIN_START=exit makes it end at once (exit code 3) and
 // =no-window run on the desktop without ever showing a window (for ten
 // minutes; it says "on the desktop" on its standard output once there), as
@@ -288,6 +290,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     return 4;
   }
   bool al_window = false;
+  std::string control_script;
   for (int i = 1; i < __argc; ++i) {
     std::string option = __argv[i];
     if (option == "--log" && i + 1 < __argc) {
@@ -299,6 +302,14 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
       player.high = true;
     } else if (option == "--al-window") {
       al_window = true;
+    } else if (option == "--control" && i + 1 < __argc) {
+      std::FILE* file = std::fopen(__argv[++i], "rb");
+      if (file == nullptr) return 5;
+      char buffer[4096];
+      for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) != 0;) {
+        control_script.append(buffer, got);
+      }
+      std::fclose(file);
     }
   }
   player.resume = CreateEventA(nullptr, FALSE, FALSE,
@@ -319,7 +330,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   player.window = CreateWindowExA(0, "Winamp v1.x", "Winamp", WS_OVERLAPPEDWINDOW, 0, 0, 275,
                                   116, nullptr, nullptr, instance, nullptr);
   if (player.window == nullptr) return 1;
-  UpdateTitle();
+  Control(control_script);
   ShowWindow(player.window, SW_SHOWNOACTIVATE);
 
   MSG message;
