@@ -60,13 +60,18 @@ foreach(bits 32 64)
                        RESOURCE_LOCK prefix${bits} TIMEOUT ${prefix_cleanup_timeout} LABELS fixture)
 endforeach()
 
-# nirevo_e2e_line(NAME PREFIX 32|64 TESTS N PROGRAM EXE [LABELS ...]
+# nirevo_e2e_line(NAME PREFIX 32|64 PROGRAM EXE [TESTS N] [LABELS ...]
 #                 [ENVIRONMENT ...] [ARGS ...])
 # One line: EXE run in the prefix with ARGS and --expect-tests=N, bounded
-# by kLineRuns (run.sh says so when the bound runs out). Label
-# 32bit: a line that runs 32-bit code (its prefix, or its player).
+# by kLineRuns (run.sh says so when the bound runs out). N is the number
+# of tests that the line's --gtest_filter selects in the program's sources
+# (tests/e2e/count_tests.py), unless TESTS gives another (a red twin's).
+# Label 32bit: a line that runs 32-bit code (its prefix, or its player).
 function(nirevo_e2e_line name)
   cmake_parse_arguments(PARSE_ARGV 1 line "" "PREFIX;TESTS;PROGRAM" "LABELS;ENVIRONMENT;ARGS")
+  if(NOT DEFINED line_TESTS)
+    nirevo_count_tests(line_TESTS ${line_ARGS})
+  endif()
   add_test(NAME "${name}" COMMAND ${wine}/run.sh --bound kLineRuns ${line_PREFIX} ${line_PROGRAM} ${line_ARGS}
                                   --expect-tests=${line_TESTS})
   set_tests_properties("${name}" PROPERTIES
@@ -77,6 +82,28 @@ function(nirevo_e2e_line name)
   if(line_ENVIRONMENT)
     set_tests_properties("${name}" PROPERTIES ENVIRONMENT "${line_ENVIRONMENT}")
   endif()
+endfunction()
+
+# nirevo_count_tests(OUT ARGUMENT...): how many tests the end-to-end
+# program runs with these arguments (its --gtest_filter and
+# --gtest_also_run_disabled_tests).
+file(GLOB e2e_tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/*_test.cc)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${e2e_tests}
+             ${CMAKE_SOURCE_DIR}/tests/e2e/count_tests.py)
+function(nirevo_count_tests out)
+  set(filter "")
+  set(disabled "")
+  foreach(argument ${ARGN})
+    if(argument MATCHES "^--gtest_filter=(.*)$")
+      set(filter "${CMAKE_MATCH_1}")
+    elseif(argument STREQUAL "--gtest_also_run_disabled_tests")
+      set(disabled --also-run-disabled)
+    endif()
+  endforeach()
+  execute_process(COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/e2e/count_tests.py ${disabled} "${filter}"
+                          ${e2e_tests}
+                  OUTPUT_VARIABLE count OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  set(${out} ${count} PARENT_SCOPE)
 endfunction()
 
 # What the lines run: the shipped DLL, saori-call and nirevo-check from the
@@ -121,41 +148,42 @@ set(frozen "--windows=nt" "--gtest_filter=*FrozenPlayer*:Setting.*")
 # tools run as programs of their own.
 set(toolhelp "--windows=98"
     "--gtest_filter=ModuleTest.PlayerNotRunning:ModuleTest.TransportCommandsReachThePlayer:ModuleTest.DecoyWindowsAreNotThePlayer:ModuleTest.ALongTitleStillFindsThePlayer:ModuleTest.NoHandleOrLibraryIsLeftBehind:ModuleTest.ExhaustedMemoryAnswersTheFallback:FaultsTest.*:Windows98.*:Setting.*")
-# As on a Japanese Windows, where most ghost authors are: the tools speak
-# Japanese, and the code page is Shift_JIS's. Wine takes the user's
-# interface language and the code page from LC_ALL (the locale need not be
-# installed).
+# The user each line runs as, whoever runs it: on a Japanese Windows, where
+# most ghost authors are, the tools speak Japanese and the code page is
+# Shift_JIS's; on an English one, English and Windows-1252. Wine takes the
+# user's interface language and the code page from LC_ALL (the locale need
+# not be installed), so every line sets it, not only the Japanese ones.
 set(japanese ENVIRONMENT LC_ALL=ja_JP.UTF-8 ARGS --language=ja)
+set(english ENVIRONMENT LC_ALL=en_US.UTF-8 ARGS --language=en)
 
 set(host32 "32-bit host, shipped 32-bit DLL, 32-bit player")
-nirevo_e2e_line("suite: ${host32}, NT with PSAPI, Japanese user" PREFIX 32 TESTS 25 LABELS 32bit
+nirevo_e2e_line("suite: ${host32}, NT with PSAPI, Japanese user" PREFIX 32 LABELS 32bit
   PROGRAM ${host_32}/nirevo_e2e.exe ${japanese}
   --module=${shipped} --plain-dll=${shipped_plain} --tools=${shipped_tools} ${nt_suite_32})
 nirevo_e2e_line("frozen player: ${host32}, NT with PSAPI, Japanese user"
-  PREFIX 32 TESTS 3 LABELS 32bit frozen
+  PREFIX 32 LABELS 32bit frozen
   PROGRAM ${host_32}/nirevo_e2e.exe ${japanese}
   --module=${shipped} --plain-dll=${shipped_plain} --tools=${shipped_tools} ${frozen})
-nirevo_e2e_line("window search: ${host32}, Windows 98 with Toolhelp, English user" PREFIX 32 TESTS 9
+nirevo_e2e_line("window search: ${host32}, Windows 98 with Toolhelp, English user" PREFIX 32
   LABELS 32bit win98
-  PROGRAM ${host_32}/${win98_copy} ARGS --module=${shipped} --tools=${shipped_tools} ${toolhelp})
+  PROGRAM ${host_32}/${win98_copy} ${english} --module=${shipped} --tools=${shipped_tools} ${toolhelp})
 
 set(player32 "64-bit host, 64-bit DLL, 32-bit player in Program Files x86")
-nirevo_e2e_line("suite: ${player32}, NT with PSAPI, English user" PREFIX 64 TESTS 24 LABELS 32bit
-  PROGRAM ${host_64}/nirevo_e2e.exe ARGS ${player_x86} --plain-dll=${plain_64} ${nt_suite_64_x86_player})
+nirevo_e2e_line("suite: ${player32}, NT with PSAPI, English user" PREFIX 64 LABELS 32bit
+  PROGRAM ${host_64}/nirevo_e2e.exe ${english} ${player_x86} --plain-dll=${plain_64} ${nt_suite_64_x86_player})
 nirevo_e2e_line("frozen player: ${player32}, NT with PSAPI, English user"
-  PREFIX 64 TESTS 3 LABELS 32bit frozen
-  PROGRAM ${host_64}/nirevo_e2e.exe ARGS ${player_x86} --plain-dll=${plain_64} ${frozen})
+  PREFIX 64 LABELS 32bit frozen
+  PROGRAM ${host_64}/nirevo_e2e.exe ${english} ${player_x86} --plain-dll=${plain_64} ${frozen})
 
 set(player64 "64-bit host, 64-bit DLL, 64-bit player")
 nirevo_e2e_line("suite: ${player64} with titles above 4 GiB, NT with PSAPI, English user" PREFIX 64
-  TESTS 25
-  PROGRAM ${host_64}/nirevo_e2e.exe ARGS --plain-dll=${plain_64} ${nt_suite_64})
+  PROGRAM ${host_64}/nirevo_e2e.exe ${english} --plain-dll=${plain_64} ${nt_suite_64})
 nirevo_e2e_line("frozen player: ${player64}, NT with PSAPI, English user"
-  PREFIX 64 TESTS 3 LABELS frozen
-  PROGRAM ${host_64}/nirevo_e2e.exe ARGS --plain-dll=${plain_64} ${frozen})
-nirevo_e2e_line("window search: ${player64}, Windows 98 with Toolhelp, English user" PREFIX 64 TESTS 9
+  PREFIX 64 LABELS frozen
+  PROGRAM ${host_64}/nirevo_e2e.exe ${english} --plain-dll=${plain_64} ${frozen})
+nirevo_e2e_line("window search: ${player64}, Windows 98 with Toolhelp, English user" PREFIX 64
   LABELS win98
-  PROGRAM ${host_64}/${win98_copy} ARGS ${toolhelp})
+  PROGRAM ${host_64}/${win98_copy} ${english} ${toolhelp})
 
 # The failure paths of the end-to-end program that no passing line reaches
 # (tests/harness/wine/), by the 32-bit host with the shipped DLL, in the
@@ -172,16 +200,16 @@ set_tests_properties("harness: the end-to-end program's failure paths under Wine
 # and as one whose test fails. Each red twin passes only on its own
 # reason's words. In the 64-bit prefix, so that its lines take as long in
 # all as the 32-bit prefix's with the failure paths, side by side.
-set(plain_names PROGRAM ${host_64}/nirevo_e2e.exe ARGS --windows=nt --gtest_filter=PlainNames.*)
-nirevo_e2e_line("harness: a line that runs the tests it declares is green" PREFIX 64 TESTS 1
+set(plain_names PROGRAM ${host_64}/nirevo_e2e.exe ${english} --windows=nt --gtest_filter=PlainNames.*)
+nirevo_e2e_line("harness: a line that runs the tests it declares is green" PREFIX 64
   LABELS harness ${plain_names} --plain-dll=${plain_64})
-nirevo_e2e_line("harness: a line that runs one test fewer than it declares is red" PREFIX 64 TESTS 2
-  LABELS harness ${plain_names} --plain-dll=${plain_64})
-nirevo_e2e_line("harness: a line whose test is skipped is red" PREFIX 64 TESTS 1
+nirevo_e2e_line("harness: a line that runs one test fewer than it declares is red" PREFIX 64
+  TESTS 2 LABELS harness ${plain_names} --plain-dll=${plain_64})
+nirevo_e2e_line("harness: a line whose test is skipped is red" PREFIX 64
   LABELS harness ${plain_names})
-nirevo_e2e_line("harness: a line whose test fails is red" PREFIX 64 TESTS 1
+nirevo_e2e_line("harness: a line whose test fails is red" PREFIX 64
   LABELS harness PROGRAM ${host_64}/nirevo_e2e.exe
-  ARGS --gtest_filter=LineVerdict.DISABLED_Fails --gtest_also_run_disabled_tests)
+  ${english} --gtest_filter=LineVerdict.DISABLED_Fails --gtest_also_run_disabled_tests)
 set(red_twins
     "harness: a line that runs one test fewer than it declares is red"
     "line failed: 2 tests declared, 1 ran: 1 passed, 0 skipped, 0 failed\\."
@@ -194,3 +222,14 @@ while(red_twins)
   set_tests_properties("${twin}" PROPERTIES PASS_REGULAR_EXPRESSION "${reason}"
                        FAIL_REGULAR_EXPRESSION "line passed")
 endwhile()
+
+# Every test waits at the scale its time-out was made at, or is refused
+# (scripts/wine/waits.sh): a list configured on the host and run in the
+# emulated machine, or the other way, never runs with time-outs shorter
+# than its bounds.
+execute_process(COMMAND ${wine}/waits.sh --scale OUTPUT_VARIABLE scale
+                OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+get_property(all_tests DIRECTORY PROPERTY TESTS)
+foreach(test IN LISTS all_tests)
+  set_property(TEST "${test}" APPEND PROPERTY ENVIRONMENT NIREVO_CONFIGURED_WAIT_SCALE=${scale})
+endforeach()

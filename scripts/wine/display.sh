@@ -64,6 +64,6 @@ case ${1:-} in
   stop) stop ;;
   number)
     cat "$state/display" 2>/dev/null ||
-      { echo "run.sh: no display: run the line through ctest, or set DISPLAY" >&2; exit 1; } ;;
+      { echo "run.sh: no display: run the line through ctest, or the command through scripts/wine/in-prefix.sh" >&2; exit 1; } ;;
   *) sed -n '/^#   display.sh/,/^set /p' "$0" | sed '$d' >&2; exit 2 ;;
 esac

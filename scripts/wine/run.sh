@@ -2,8 +2,10 @@
 # Runs a Windows program under Wine in prefix BITS of the project's own (see
 # prefix.sh): the CTest list of the end-to-end lines puts it before each
 # line's program. The display is the one the run's display fixture started
-# (display.sh), unless DISPLAY is set; every bound of waits.txt, as waits.sh
-# reads it at the wait scale, is passed on to the program (NIREVO_WAITS).
+# (display.sh), whatever DISPLAY the caller has (a desktop session's own
+# screen never takes a line's windows); every bound of waits.txt, as
+# waits.sh reads it at the wait scale, is passed on to the program
+# (NIREVO_WAITS).
 #   run.sh [--bound WAIT] BITS PROGRAM [ARGUMENT...]
 # --bound gives up on the program after the bound WAIT of waits.txt
 # (bounded.sh), saying which wait ran out, and answers 124: an end-to-end
@@ -40,10 +42,8 @@ export WINEDEBUG=${WINEDEBUG:-$wine_errors}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-$wine_dll_overrides}
 NIREVO_WAITS=$("$here/waits.sh" --all) || exit 2
 export NIREVO_WAITS
-if [ -z "${DISPLAY:-}" ]; then
-  DISPLAY=:$("$here/display.sh" number) || exit 1
-  export DISPLAY
-fi
+DISPLAY=:$("$here/display.sh" number) || exit 1
+export DISPLAY
 if [ -z "$bound" ]; then exec setarch -R "${NIREVO_WINE_LOADER:-$loader}" "$@"; fi
 waits=$here/waits.sh
 # shellcheck source=SCRIPTDIR/bounded.sh

@@ -2,9 +2,10 @@
 """Checks the end-to-end lines as CTest declares them (ctest --show-only=json-v1
 on standard input): every line needs its prefix's fixture and lock, none a
 prefix set-up of another kind; each CTest time-out outlasts all that the
-script it runs may wait, as scripts/wine/timeouts.sh adds it up; a line is
-judged by its program's exit status and its declared count, and a red twin
-only by its reason's words; every name is taken as written by `ctest -R`.
+script it runs may wait, as scripts/wine/timeouts.sh adds it up, by a
+minute; every line runs as one user, in that user's locale; a line is judged
+by its program's exit status and its declared count, and a red twin only by
+its own reason's words; every name is taken as written by `ctest -R`.
 Prints each fault found and exits 1 when there is one.
    declarations.py ROOT < tests.json"""
 import json
@@ -51,9 +52,9 @@ if set(setups) != {"display", "prefix32", "prefix64"} or cleanups != set(setups)
 steps = {"display": "display", "prefix32": "prefix-setup", "prefix64": "prefix-setup"}
 cleanup_steps = {"display": "display-stop", "prefix32": "prefix-cleanup", "prefix64": "prefix-cleanup"}
 def outlasts(name, p, step):
-    if p.get("TIMEOUT", 0) <= longest(step):
-        faults.append(f"{name}: time-out {p.get('TIMEOUT')} s, not above all its script may wait "
-                      f"({longest(step)} s, timeouts.sh {step})")
+    if p.get("TIMEOUT", 0) < longest(step) + 60:
+        faults.append(f"{name}: time-out {p.get('TIMEOUT')} s, not a minute above all its script "
+                      f"may wait ({longest(step)} s, timeouts.sh {step})")
 for fixture, name in setups.items():
     test, p = by_name[name]
     outlasts(name, p, steps.get(fixture, "all"))
@@ -103,9 +104,25 @@ for name, (test, p) in lines.items():
     labels = p.get("LABELS", [])
     if needs_32bit != ("32bit" in labels) or "e2e" not in labels:
         faults.append(f"{name}: labels {labels}, yet it {'runs' if needs_32bit else 'runs no'} 32-bit code")
+    # The user the line runs as, whoever runs it: the locale Wine reads and
+    # the language the program expects, the one the other's.
+    environment = dict(e.split("=", 1) for e in p.get("ENVIRONMENT", []))
+    language = [a for a in arguments if a.startswith("--language=")]
+    locales = {"--language=ja": "ja_JP.UTF-8", "--language=en": "en_US.UTF-8"}
+    if len(language) != 1 or environment.get("LC_ALL") != locales.get(language[0]):
+        faults.append(f"{name}: runs as {language} with LC_ALL {environment.get('LC_ALL')}, "
+                      "not as one user with that user's locale")
     twin = name.startswith("harness: ") and name.endswith(" is red")
     if twin:
-        if (not all(r.startswith("line failed: ") for r in p.get("PASS_REGULAR_EXPRESSION", [None]))
+        # Its own reason: the count it declares, and what it is red for.
+        declared = counts[0].split("=", 1)[1] if counts else "?"
+        ran = {"one test fewer": f"{int(declared) - 1 if declared.isdigit() else '?'} ran: ",
+               "skipped": " 1 skipped,", "fails": " 1 failed"}
+        own = [words for key, words in ran.items() if key in name]
+        reasons = p.get("PASS_REGULAR_EXPRESSION", [])
+        if (len(reasons) != 1 or len(own) != 1
+                or not reasons[0].startswith(f"line failed: {declared} tests declared, ")
+                or own[0] not in reasons[0].replace("\\.", ".")
                 or p.get("FAIL_REGULAR_EXPRESSION") != ["line passed"] or p.get("WILL_FAIL")):
             faults.append(f"{name}: a red twin that is green for other reasons than its own")
     elif any(k in p for k in ("PASS_REGULAR_EXPRESSION", "FAIL_REGULAR_EXPRESSION", "WILL_FAIL",

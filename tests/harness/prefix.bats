@@ -16,7 +16,7 @@ setup() {
   work=$BATS_TEST_TMPDIR
   export NIREVO_CACHE=$work/cache NIREVO_E2E_STATE=$work/state NIREVO_BUILDS=$work/builds
   export NIREVO_WINE_RUN=$work/run NIREVO_WINESERVER=$work/wineserver NIREVO_WINEPREFIX32=$work/kept
-  unset NIREVO_EMULATED_MACHINE NIREVO_WAIT_SCALE
+  unset NIREVO_EMULATED_MACHINE NIREVO_WAIT_SCALE NIREVO_CONFIGURED_WAIT_SCALE
   mkdir -p "$NIREVO_BUILDS"/mingw-i686 "$NIREVO_BUILDS"/mingw-i686-tests
   touch "$NIREVO_BUILDS"/mingw-i686/winamp.exe "$NIREVO_BUILDS"/mingw-i686-tests/nirevo_e2e.exe
   # The launcher's stand-in: logs each call; STUB_BOOT says what wineboot
@@ -53,6 +53,7 @@ echo "wineserver $*" >>"$NIREVO_E2E_STATE/../calls"
 STUB
   chmod +x "$work/run" "$work/wineserver"
   mkdir -p "$NIREVO_E2E_STATE"
+  echo 99 >"$NIREVO_E2E_STATE/display"  # the run's display, as display.sh notes it
   # The set-up's logs, away from the clone's own build tree.
   export NIREVO_WINE_LOGS=$work/logs
 }
@@ -281,8 +282,20 @@ made() { STUB_BOOT=whole prefix prepare 32; assert_success; assert_file_exists "
   exec {held}>&-
 }
 
+@test "Wine's programs run on the run's own display, whatever DISPLAY the caller has" {
+  rm "$NIREVO_E2E_STATE/display"
+  run env DISPLAY=:42 NIREVO_WINE_LOADER=/bin/sh NIREVO_PREFIX_DIR="$work/kept" \
+    "$root/scripts/wine/run.sh" 64 -c 'echo "$DISPLAY"'
+  assert_failure 1
+  assert_output --partial "no display"
+  echo 7 >"$NIREVO_E2E_STATE/display"
+  run env DISPLAY=:42 NIREVO_WINE_LOADER=/bin/sh NIREVO_PREFIX_DIR="$work/kept" \
+    "$root/scripts/wine/run.sh" 64 -c 'echo "$DISPLAY"'
+  assert_output ":7"
+}
+
 @test "Wine runs with its address layout fixed, for every program it starts" {
-  run env NIREVO_WINE_LOADER=/bin/sh NIREVO_PREFIX_DIR="$work/kept" DISPLAY=:99 \
+  run env NIREVO_WINE_LOADER=/bin/sh NIREVO_PREFIX_DIR="$work/kept" \
     "$root/scripts/wine/run.sh" 64 -c 'cat /proc/self/personality'
   assert_success
   assert_output --regexp '^[0-9a-f]{8}$'
@@ -290,11 +303,11 @@ made() { STUB_BOOT=whole prefix prepare 32; assert_success; assert_file_exists "
 }
 
 @test "Wine's programs get every bound as the scripts read it, and a scale they cannot read stops them" {
-  run env NIREVO_WINE_LOADER=/bin/sh NIREVO_PREFIX_DIR="$work/kept" DISPLAY=:99 NIREVO_EMULATED_MACHINE=1 \
+  run env NIREVO_WINE_LOADER=/bin/sh NIREVO_PREFIX_DIR="$work/kept" NIREVO_EMULATED_MACHINE=1 \
     "$root/scripts/wine/run.sh" 64 -c 'echo "$NIREVO_WAITS"'
   assert_output "$(NIREVO_EMULATED_MACHINE=1 "$root/scripts/wine/waits.sh" --all)"
   assert_output --partial ' kLineRuns=3600 '
-  run env NIREVO_WINE_LOADER=/bin/sh NIREVO_PREFIX_DIR="$work/kept" DISPLAY=:99 NIREVO_WAIT_SCALE=2x \
+  run env NIREVO_WINE_LOADER=/bin/sh NIREVO_PREFIX_DIR="$work/kept" NIREVO_WAIT_SCALE=2x \
     "$root/scripts/wine/run.sh" 64 -c 'echo ran'
   assert_failure 2
   assert_output --partial 'NIREVO_WAIT_SCALE="2x" is not a number'
@@ -303,11 +316,11 @@ made() { STUB_BOOT=whole prefix prepare 32; assert_success; assert_file_exists "
 
 @test "a program that outlives its bound is ended, saying which wait ran out, and one deaf to its end killed" {
   # The shortest bound at the smallest scale: a second, and a second more.
-  run env NIREVO_WINE_LOADER=/bin/sh NIREVO_PREFIX_DIR="$work/kept" DISPLAY=:99 NIREVO_WAIT_SCALE=0.01 \
+  run env NIREVO_WINE_LOADER=/bin/sh NIREVO_PREFIX_DIR="$work/kept" NIREVO_WAIT_SCALE=0.01 \
     timeout 120 "$root/scripts/wine/run.sh" --bound kProgramEnds 64 -c 'trap "" TERM; sleep 600'
   assert_failure 124
   assert_output --regexp '^waited for the program to end: gave up after [0-9]+ s \(bound 1 s\)$'
-  run env NIREVO_WINE_LOADER=/bin/sh NIREVO_PREFIX_DIR="$work/kept" DISPLAY=:99 \
+  run env NIREVO_WINE_LOADER=/bin/sh NIREVO_PREFIX_DIR="$work/kept" \
     "$root/scripts/wine/run.sh" --bound kLineRuns 64 -c 'exit 3'
   assert_failure 3
 }

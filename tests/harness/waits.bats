@@ -8,7 +8,7 @@
 setup() {
   # shellcheck source=SCRIPTDIR/helpers.bash
   source "$BATS_TEST_DIRNAME/helpers.bash"
-  unset NIREVO_EMULATED_MACHINE NIREVO_WAIT_SCALE
+  unset NIREVO_EMULATED_MACHINE NIREVO_WAIT_SCALE NIREVO_CONFIGURED_WAIT_SCALE
   waits=$root/scripts/wine/waits.sh
 }
 
@@ -62,4 +62,39 @@ CASES
   run "$waits" kNoSuchWait
   assert_failure 2
   assert_output --partial "no wait kNoSuchWait"
+}
+
+@test "a table line that is no wait, or a wait named twice, is refused by name" {
+  # A copy of the reader and its table, whose table this test may break.
+  copy=$BATS_TEST_TMPDIR/copy
+  mkdir -p "$copy/scripts/wine" "$copy/tests/e2e"
+  cp "$waits" "$copy/scripts/wine/"
+  cp "$root/scripts/in-emulated-machine.sh" "$copy/scripts/"
+  cp "$root/tests/e2e/waits.txt" "$copy/tests/e2e/"
+  run "$copy/scripts/wine/waits.sh" kLineRuns
+  assert_success
+  for bad in "kLineRuns 1200" "kSoon ten the program" " kIndented 10 the program" \
+             "kLineRuns 5 the line once more"; do
+    { cat "$root/tests/e2e/waits.txt"; echo "$bad"; } >"$copy/tests/e2e/waits.txt"
+    last=$(wc -l <"$copy/tests/e2e/waits.txt")
+    for mode in kLineRuns --all --table; do
+      run "$copy/scripts/wine/waits.sh" "$mode"
+      assert_failure 2
+      assert_output --regexp "^waits.sh: line $last of .*/waits.txt is (not NAME SECONDS WHAT|a wait named twice): $bad\$"
+    done
+  done
+}
+
+@test "a scale other than the one the lines' time-outs were made at is refused by name" {
+  NIREVO_CONFIGURED_WAIT_SCALE=1 run "$waits" --scale
+  assert_success
+  assert_output 1
+  NIREVO_CONFIGURED_WAIT_SCALE=1 NIREVO_EMULATED_MACHINE=1 run "$waits" kLineRuns
+  assert_failure 2
+  assert_output "waits.sh: the end-to-end lines' time-outs were made at wait scale 1, and this run waits at scale 3: configure the list where it runs (scripts/e2e.sh does)"
+}
+
+@test "the table's own rules hold: a first player waits for the desktop and a program's start" {
+  first=$("$waits" kFirstPlayer) desktop=$("$waits" kDesktopStarts) program=$("$waits" kProgramStarts)
+  ((first >= desktop + program))
 }

@@ -81,6 +81,8 @@ PY
 }
 
 @test "the warm-up gives up on a player that shows no window, at its bound times the scale" {
+  # A scale of this test's own, not the one the line's time-outs were made at.
+  unset NIREVO_CONFIGURED_WAIT_SCALE
   bound=$(NIREVO_WAIT_SCALE=0.1 "$root/scripts/wine/waits.sh" kProgramStarts)
   run env NIREVO_WAIT_SCALE=0.1 NIREVO_STANDIN_START=no-window "$root/scripts/wine/run.sh" --bound kLineRuns 32 "$program" --warm-up
   assert_failure 1
