@@ -36,6 +36,7 @@ if(NIREVO_TESTS)
       src/interface/evaluate_request_test.cc
       src/interface/handle_request_test.cc
       src/interface/tmmap_test.cc
+      src/platform/native_code_pages_test.cc
       src/platform/owned_test.cc
       src/player/dispatch_command_test.cc
       src/player/numeric_tail_test.cc

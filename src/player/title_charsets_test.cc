@@ -161,6 +161,15 @@ TEST_F(TitleCharsetsTest, AnAnsiReadThatCutsADoubleByteCharacterDropsItsHalf) {
   std::string utf8 = "a";
   for (int i = 0; i < 127; ++i) utf8 += "プ";
   EXPECT_EQ(GetTitle("UTF-8", 1), Answer("200 OK", {{"Result", utf8}}, "UTF-8"));
+
+  // On a single-byte code page every byte is a character: all 256 stay,
+  // though 0xE9 would be a lead byte in Shift_JIS.
+  desktop.ansi_code_page = kWestern;
+  player.SetPlaylist(player_process(), std::vector<std::string>{"a" + std::string(299, '\xe9')});
+  std::string accented = "a";
+  for (int i = 0; i < 255; ++i) accented += "é";
+  EXPECT_EQ(GetTitle("UTF-8", 1), Answer("200 OK", {{"Result", accented}}, "UTF-8"));
+  EXPECT_EQ(GetTitle("Shift_JIS", 1), Answer("200 OK", {{"Result", "a" + std::string(255, 'e')}}));
 }
 
 TEST_F(TitleCharsetsTest, ALongUnicodeTitleIsReadWholeInSteps) {
