@@ -47,10 +47,20 @@ install_players() {
 # Wine's fixed ten-second wait for it, and then stays (--hold-desktop)
 # until the server is ended: Wine closes a desktop, and ends its process,
 # once no program uses it. A warm-up that fails is tried again in a new
-# Wine server (a new desktop), up to three times, each try said on a line.
+# Wine server (a new desktop), up to $warm_up_tries times, each try said on a line.
 # What the last try printed, Wine's errors included, is kept in
 # build/wine-logs. Answers 2 where the display went away (nothing then is
 # the prefix's fault), 1 where the prefix is not to be kept.
+# The warm-up's tries (scripts/wine/timeouts.sh reads this line).
+warm_up_tries=3
+
+# end_server PREFIX: ends PREFIX's Wine server, if one runs, and waits for
+# its end; each within its bound.
+end_server() {
+  WINEPREFIX=$1 bounded kServerEnds "the Wine server of $1 to be told to end" "$wineserver" -k 2>/dev/null || true
+  WINEPREFIX=$1 bounded kServerEnds "the Wine server of $1 to end" "$wineserver" -w || true
+}
+
 ready() {
   local bits=$1 prefix output attempt holder program player=() display_pid
   prefix=$(working "$bits")
@@ -61,10 +71,11 @@ ready() {
   display_pid=$(cat "$state/xvfb" 2>/dev/null || true)
   mkdir -p "$wine_logs"
   output=$wine_logs/warm-up-$(basename "$prefix").log
-  for attempt in 1 2 3; do
-    WINEPREFIX=$prefix "$wineserver" -k 2>/dev/null || true
-    WINEPREFIX=$prefix bounded kServerEnds "the Wine server of $prefix to end" "$wineserver" -w || true
-    WINEPREFIX=$prefix "$wineserver" -p </dev/null >/dev/null 2>&1  # holds no caller's pipe open
+  for ((attempt = 1; attempt <= warm_up_tries; attempt++)); do
+    end_server "$prefix"
+    # holds no caller's pipe open
+    WINEPREFIX=$prefix bounded kServerEnds "a Wine server for $prefix to start" "$wineserver" -p \
+      </dev/null >/dev/null 2>&1
     # Into a file, not a pipe: the holder and the services stay.
     WINEDEBUG=$wine_errors NIREVO_PREFIX_DIR=$prefix "$run" "$bits" "$program" "${player[@]}" --warm-up --hold-desktop \
       </dev/null >"$output" 2>&1 &
@@ -77,10 +88,10 @@ ready() {
     kill "$holder" 2>/dev/null || true
     cat "$output"
     display_lost "$display_pid" && { echo "the display went away: $prefix is left as it is"; return 2; }
-    [ "$attempt" = 3 ] && break
+    ((attempt < warm_up_tries)) || break
     echo "note: the warm-up in $prefix failed at try $attempt; trying once more in a new Wine server"
   done
-  WINEPREFIX=$prefix "$wineserver" -k 2>/dev/null || true
+  end_server "$prefix"
   rm -f "$(where "$bits")/.nirevo-recipe"  # the prefix is not to be kept
   return 1
 }

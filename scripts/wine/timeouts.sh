@@ -29,22 +29,40 @@ making() {
   echo $(($(out kMakePrefix) + $(out kBootEnds) + $(out kPrefixSettings) + $(out kServerEnds) +
           $(out kCacheCopy)))
 }
+# counted WHAT COUNT: COUNT, said to be a number, or a stop naming WHAT.
+counted() {
+  [[ $2 =~ ^[1-9][0-9]*$ ]] || { echo "timeouts.sh: no count of $1 (\"$2\")" >&2; exit 2; }
+  echo "$2"
+}
+# The warm-up's tries, as prefix-readying.sh sets them.
+tries() {
+  counted "the warm-up's tries in prefix-readying.sh" \
+    "$(sed -n 's/^warm_up_tries=\([0-9]*\)$/\1/p' "$here/prefix-readying.sh")"
+}
 # Another run's lock; a prefix made twice, or a kept one copied to where Wine
-# runs it (its links, then its small files); three warm-ups in a new server.
+# runs it (its links, then its small files); each warm-up in a new server
+# (the old one told to end and its end awaited, the new one started, the
+# first player), and the last server's end.
 prefix_setup() {
   echo $(($(w kLockWait) + 2 * $(making) + 2 * $(out kCacheCopy) +
-          3 * ($(out kServerEnds) + $(out kFirstPlayer))))
+          $(tries) * (3 * $(out kServerEnds) + $(out kFirstPlayer)) + 2 * $(out kServerEnds)))
 }
 prefix_cleanup() { out kServerEnds; }  # its Wine server to end
 line() { out kLineRuns; }
-# Its tests run the end-to-end program six times, each bounded as a line
-# is, copy a prefix (its links, then its small files), wait once for a
+# Its tests run programs bounded as a line is (each run.sh --bound in the
+# file), copy a prefix (its links, then its small files), wait once for a
 # player's start, and end the copy's Wine server.
 failure_paths() {
-  echo $((6 * $(line) + 2 * $(out kCacheCopy) + $(w kProgramStarts) + $(out kServerEnds)))
+  local runs
+  runs=$(counted "the bounded runs in failure-paths.bats" \
+    "$(grep -c 'scripts/wine/run.sh" --bound' "$here/../../tests/harness/wine/failure-paths.bats")")
+  echo $((runs * $(line) + 2 * $(out kCacheCopy) + $(w kProgramStarts) + $(out kServerEnds)))
 }
 # The lines as cmake/e2e_lines.cmake declares them, each one at most.
-lines() { grep -c '^nirevo_e2e_line(' "$here/../../cmake/e2e_lines.cmake"; }
+lines() {
+  counted "the lines in e2e_lines.cmake" \
+    "$(grep -c '^[[:space:]]*nirevo_e2e_line("' "$here/../../cmake/e2e_lines.cmake")"
+}
 all() {
   echo $(($(display) + $(display_stop) + 2 * ($(prefix_setup) + $(prefix_cleanup)) +
           $(lines) * $(line) + $(failure_paths)))

@@ -98,3 +98,30 @@ CASES
   first=$("$waits" kFirstPlayer) desktop=$("$waits" kDesktopStarts) program=$("$waits" kProgramStarts)
   ((first >= desktop + program))
 }
+
+@test "the time-outs count what the scripts run: a bounded run, a warm-up's try or a line more raises them" {
+  # A copy of the scripts that add up and of what they count, which this
+  # test may change.
+  copy=$BATS_TEST_TMPDIR/copy
+  mkdir -p "$copy/tests/harness/wine" "$copy/tests/e2e" "$copy/cmake"
+  cp -r "$root/scripts" "$copy/"
+  cp "$root/tests/e2e/waits.txt" "$copy/tests/e2e/"
+  cp "$root/tests/harness/wine/failure-paths.bats" "$copy/tests/harness/wine/"
+  cp "$root/cmake/e2e_lines.cmake" "$copy/cmake/"
+  timeouts=$copy/scripts/wine/timeouts.sh
+  line=$("$timeouts" line) server=$(("$(w kServerEnds)" + "$(w kKillAfter)"))
+  first=$(("$(w kFirstPlayer)" + "$(w kKillAfter)"))
+  before_paths=$("$timeouts" failure-paths) before_setup=$("$timeouts" prefix-setup) before_all=$("$timeouts" all)
+
+  # shellcheck disable=SC2016 # a line of bats, written as it is
+  echo '  "$root/scripts/wine/run.sh" --bound kLineRuns 32 "$program" --seventh' \
+    >>"$copy/tests/harness/wine/failure-paths.bats"
+  (($("$timeouts" failure-paths) == before_paths + line))
+  sed -i 's/^warm_up_tries=3$/warm_up_tries=4/' "$copy/scripts/wine/prefix-readying.sh"
+  (($("$timeouts" prefix-setup) == before_setup + 3 * server + first))
+  echo '  nirevo_e2e_line("one line more" PREFIX 64 PROGRAM x)' >>"$copy/cmake/e2e_lines.cmake"
+  # The failure paths' run and the line, and a try more in each prefix.
+  (($("$timeouts" all) == before_all + 2 * line + 2 * (3 * server + first)))
+}
+
+w() { "$waits" "$1"; }
