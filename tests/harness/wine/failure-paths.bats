@@ -63,7 +63,7 @@ PY
   assert_success
 }
 
-@test "a program given no bounds stops before its first wait, saying what gives them" {
+@test "a program given no bounds, or bounds the scripts never write, stops before its first wait, saying so" {
   # Wine's loader started without NIREVO_WAITS, which run.sh sets.
   loader=$BATS_TEST_TMPDIR/loader
   printf '#!/bin/sh\nunset NIREVO_WAITS\nexec /usr/lib/wine/wine "$@"\n' >"$loader"
@@ -71,6 +71,17 @@ PY
   run env NIREVO_WINE_LOADER="$loader" "$root/scripts/wine/run.sh" --bound kLineRuns 32 "$program" --warm-up
   assert_failure 2
   assert_output --partial "NIREVO_WAITS gives no bounds: run the program with scripts/wine/run.sh"
+  refute_output --partial "warm-up:"
+  # Bounds the scripts never write: a name of no wait, a wait twice, a
+  # pair of another form.
+  printf '#!/bin/sh
+NIREVO_WAITS="$NIREVO_WAITS kNoSuchWait=5 kLineRuns=1 kToolRuns"
+exec /usr/lib/wine/wine "$@"
+' \
+    >"$loader"
+  run env NIREVO_WINE_LOADER="$loader" "$root/scripts/wine/run.sh" --bound kLineRuns 32 "$program" --warm-up
+  assert_failure 2
+  assert_output --partial 'NIREVO_WAITS holds what waits.sh never writes: kNoSuchWait (no wait of the table) kLineRuns (given twice) "kToolRuns" (not NAME=SECONDS)'
   refute_output --partial "warm-up:"
 }
 
