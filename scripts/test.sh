@@ -59,12 +59,13 @@ part "end-to-end under Wine"
 # runs: here, or in one boot of the emulated machine, given all the time
 # left before the deadline but ten minutes for what follows. After a
 # failure the package checks still run, to say all that is wrong at once.
-rm -f build/wine-logs/setup-*.log
+wine_logs=$(scripts/wine/layout.sh wine_logs)
+rm -f "$wine_logs"/setup-*.log
 timeout=$((deadline - $(date +%s) - 600))
 ((timeout > 600)) || timeout=600
 scripts/e2e.sh --timeout "$timeout" || failed "end-to-end under Wine"
 # What each prefix's set-up said: made, kept, or made anew and why.
-cat build/wine-logs/setup-*.log 2>/dev/null | grep -a -e '^prefix ' -e '^note: ' || true
+cat "$wine_logs"/setup-*.log 2>/dev/null | grep -a -e '^prefix ' -e '^note: ' || true
 
 part "release package"
 zip=$(scripts/package.sh)

@@ -115,7 +115,7 @@ run=$(date +%s%N)-$$-$RANDOM
 # run's process group (--foreground), so that a kill of the whole run ends
 # QEMU too.
 status=0
-timeout --foreground --kill-after=10 "$timeout" qemu-system-x86_64 \
+timeout --foreground --kill-after="$("$root/scripts/wine/waits.sh" kKillAfter)" "$timeout" qemu-system-x86_64 \
   -machine q35 -accel tcg -cpu max,smap=off -smp "$(nproc)" -m 6144 \
   -display none -no-reboot -nic none -monitor none -serial stdio \
   -kernel "$images/vmlinux" -initrd "$images/initramfs.img" \

@@ -3,12 +3,15 @@
 # What the end-to-end harness lays out under Wine, said once: where the
 # players are installed in a prefix, which program the lines run for each
 # bitness, the copy that a prefix reports as Windows 98, Wine's settings
-# for every program it runs, and the Windows form of a path. Sourced by the
+# for every program it runs, where the set-ups' logs go, and the Windows
+# form of a path. Sourced by the
 # scripts; run, it prints one value, for the CTest list of the lines.
 #   layout.sh NAME     for example: layout.sh player_x86
 # The end-to-end program's default player (tests/e2e/player_process.h)
 # names the same path as `player`; tests/harness/declarations.bats holds
 # them equal.
+
+layout_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
 # The stand-in player, as installed in every prefix, and the 32-bit one
 # beside the 64-bit builds in the 64-bit prefix.
@@ -24,6 +27,10 @@ win98_copy=nirevo_e2e_win98.exe
 wine_errors=err+all,fixme-all
 wine_dll_overrides='mscoree,mshtml=;winemenubuilder.exe=d'
 
+# Where the prefixes' set-ups leave their logs (NIREVO_WINE_LOGS chooses
+# another), for the test command to show what each said.
+wine_logs=${NIREVO_WINE_LOGS:-$layout_root/build/wine-logs}
+
 # e2e_program BITS [BUILDS]: the end-to-end program of BITS in the builds.
 e2e_program() {
   case $1 in
@@ -36,11 +43,11 @@ e2e_program() {
 # is the root).
 windows_path() { local path=$1; printf 'Z:%s' "${path//\//\\}"; }
 
-layout_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then
   case ${1:-} in
-    player|player_x86|win98_copy|wine_errors|wine_dll_overrides) printf '%s\n' "${!1}" ;;
-    *) echo "usage: layout.sh player|player_x86|win98_copy|wine_errors|wine_dll_overrides" >&2; exit 2 ;;
+    player|player_x86|win98_copy|wine_errors|wine_dll_overrides|wine_logs) printf '%s\n' "${!1}" ;;
+    *) echo "usage: layout.sh player|player_x86|win98_copy|wine_errors|wine_dll_overrides|wine_logs" >&2
+       exit 2 ;;
   esac
 fi

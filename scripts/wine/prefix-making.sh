@@ -20,11 +20,12 @@ check_bits() {
 }
 
 # What a kept prefix was made by: this Wine (its version, as the 64-bit
-# loader says it), the recipe below and its bitness. A prefix made by
-# another is made anew.
+# loader says it), the recipe below, its bitness and the name of the copy
+# its settings report as Windows 98 (layout.sh). A prefix made by another
+# is made anew.
 recipe() {
   { /usr/lib/wine/wine64 --version; declare -f make_prefix prefix_settings prefix_lacks system_files
-    echo "$1"; } 2>&1 |
+    echo "$1 $win98_copy"; } 2>&1 |
     sha256sum | cut -c1-16
 }
 

@@ -35,7 +35,6 @@ source "$root/scripts/nirevo-cache.sh"
 source "$root/scripts/wine/layout.sh"
 # Quiet where nothing is to be explained; Wine's errors where it is.
 export WINEDEBUG=-all
-wine_logs=${NIREVO_WINE_LOGS:-$root/build/wine-logs}
 wineserver=${NIREVO_WINESERVER:-/usr/lib/wine/wineserver}
 run=${NIREVO_WINE_RUN:-$root/scripts/wine/run.sh}
 waits=$root/scripts/wine/waits.sh

@@ -12,18 +12,22 @@ setup() {
 }
 
 teardown() {
+  [ -z "${first_run:-}" ] || kill "$first_run" 2>/dev/null || true
   "$display" stop >/dev/null 2>&1 || true
 }
 
 @test "a second run in the same clone waits for the first, saying so, and leaves its display up" {
-  # The first run: a process that starts the display and lives a while.
-  bash -c '"$1" start >/dev/null; sleep 3' _ "$display" </dev/null >/dev/null 2>&1 3>&- &
+  # The first run: a process that starts the display and lives until this
+  # test ends it.
+  bash -c '"$1" start >/dev/null; exec sleep 600' _ "$display" </dev/null >/dev/null 2>&1 3>&- &
+  first_run=$!
   wait_until "the first run's display" '[ -s "$1/display" ]' "$NIREVO_E2E_STATE"
   first=$(cat "$NIREVO_E2E_STATE/xvfb")
   bash -c '"$1" start; echo "status $?"' _ "$display" </dev/null >"$BATS_TEST_TMPDIR/second.log" 2>&1 3>&- &
   second=$!
   wait_until "the second run's note" 'grep -q "^note: " "$1"' "$BATS_TEST_TMPDIR/second.log"
   kill -0 "$first"  # still up while the second waits
+  kill "$first_run"  # the first run ends; its watcher ends its display, and the second goes on
   wait "$second"
   run cat "$BATS_TEST_TMPDIR/second.log"
   assert_line --index 0 --partial "note: another run holds this clone's end-to-end run (its display and prefixes); waiting for it"

@@ -21,6 +21,14 @@ setup() {
   source "$root/scripts/nirevo-cache.sh"
 }
 
+# What a test started from a tree of its own, ended however the test ended:
+# the runs of that tree, their watchers, and QEMU's stand-in.
+teardown() {
+  [ -n "${tree:-}" ] || return 0
+  pkill -KILL -f "$tree/" 2>/dev/null || true
+  [ ! -s "$tree/qemu.pid" ] || kill -KILL "$(cat "$tree/qemu.pid")" 2>/dev/null || true
+}
+
 # A copy of the project's scripts, whose emulated machine is this tree's
 # own: it never waits for the one that a run of the project's tree holds
 # (the end-to-end lines, run by hand in this clone meanwhile).
@@ -70,9 +78,7 @@ stand_in_tree() {
   wait_until "QEMU's stand-in" '[ -s "$1" ]' "$tree/qemu.pid"
   qemu=$(cat "$tree/qemu.pid")
   kill -KILL "$the_run"
-  run timeout 120 bash -c 'while kill -0 "$1" 2>/dev/null; do sleep 0.2; done' _ "$qemu"
-  kill -KILL "$qemu" 2>/dev/null || true
-  assert_success
+  wait_until "QEMU's stand-in to end with its run" '! kill -0 "$1" 2>/dev/null' "$qemu"
 }
 
 @test "QEMU stays while its run lives, though what started the run has ended" {

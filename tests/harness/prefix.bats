@@ -282,6 +282,15 @@ made() { STUB_BOOT=whole prefix prepare 32; assert_success; assert_file_exists "
   exec {held}>&-
 }
 
+@test "a prefix whose Windows 98 copy had another name is of another recipe" {
+  recipe() {
+    bash -c 'source "$1/scripts/wine/layout.sh"; win98_copy=${2:-$win98_copy}
+             source "$1/scripts/wine/prefix-making.sh"; recipe 32' _ "$root" "$@"
+  }
+  [ "$(recipe)" = "$(recipe)" ]
+  [ "$(recipe)" != "$(recipe renamed_win98.exe)" ]
+}
+
 @test "Wine's programs run on the run's own display, whatever DISPLAY the caller has" {
   rm "$NIREVO_E2E_STATE/display"
   run env DISPLAY=:42 NIREVO_WINE_LOADER=/bin/sh NIREVO_PREFIX_DIR="$work/kept" \

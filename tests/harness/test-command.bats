@@ -12,6 +12,11 @@ setup() {
   source "$BATS_TEST_DIRNAME/helpers.bash"
 }
 
+# A run that a test started to hold the clone, ended however the test ended.
+teardown() {
+  [ -z "${first_run:-}" ] || kill "$first_run" 2>/dev/null || true
+}
+
 # parts SCRIPT: runs SCRIPT in a shell that sources scripts/parts.sh, in
 # a clone of its own (a folder with the scripts and the table of waits).
 parts() {
@@ -37,11 +42,18 @@ parts() {
 @test "a second run in the same clone waits for the first, saying so" {
   parts 'one_run_per_clone; echo first'
   assert_success
-  bash -c 'cd "$1" && source scripts/nirevo-cache.sh && source scripts/parts.sh && one_run_per_clone && sleep 3' \
-    _ "$clone" </dev/null >/dev/null 2>&1 3>&- &
+  # The first run holds the clone until this test ends it.
+  bash -c 'cd "$1" && source scripts/nirevo-cache.sh && source scripts/parts.sh && one_run_per_clone &&
+           exec sleep 600' _ "$clone" </dev/null >/dev/null 2>&1 3>&- &
+  first_run=$!
   wait_until "the first run's lock" '! flock -n "$1" true' "$clone/build/test-command.lock"
-  parts 'one_run_per_clone; echo second'
-  assert_success
+  bash -c 'cd "$1" && source scripts/nirevo-cache.sh && source scripts/parts.sh && one_run_per_clone &&
+           echo second' _ "$clone" </dev/null >"$BATS_TEST_TMPDIR/second.log" 2>&1 3>&- &
+  second=$!
+  wait_until "the second run's note" 'grep -q "^note: " "$1"' "$BATS_TEST_TMPDIR/second.log"
+  kill "$first_run"
+  wait "$second"
+  run cat "$BATS_TEST_TMPDIR/second.log"
   assert_line --index 0 --partial "note: another run holds this clone's test command; waiting for it"
   assert_line --index 1 second
 }
@@ -97,7 +109,7 @@ test_command_tree() {
   tree=$BATS_TEST_TMPDIR/test-command
   mkdir -p "$tree/scripts/wine" "$tree/tests/e2e" "$tree/fuzz/corpus" "$tree/bin"
   cp "$root/scripts/test.sh" "$root/scripts/parts.sh" "$root/scripts/nirevo-cache.sh" "$tree/scripts/"
-  cp "$root/scripts/wine/waits.sh" "$tree/scripts/wine/"
+  cp "$root/scripts/wine/waits.sh" "$root/scripts/wine/layout.sh" "$tree/scripts/wine/"
   cp "$root/scripts/in-emulated-machine.sh" "$tree/scripts/"
   cp "$root/tests/e2e/waits.txt" "$tree/tests/e2e/"
   touch "$tree/fuzz/corpus/seed"
