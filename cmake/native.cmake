@@ -63,6 +63,18 @@ if(NIREVO_TESTS)
                        DISCOVERY_TIMEOUT ${NIREVO_TEST_DISCOVERY_TIMEOUT}
                        PROPERTIES TIMEOUT ${NIREVO_TEST_TIMEOUT})
 
+  # The Win32 platform itself, built against stand-ins of the Win32
+  # functions that note what it passes them: its own binary, since the
+  # stand-ins take the SDK's names.
+  add_executable(nirevo_win32_platform_tests src/platform/win32_platform_test.cc
+                 src/platform/win32_platform.cc src/testing/win32_api/win32_calls.cc)
+  target_include_directories(nirevo_win32_platform_tests PRIVATE src src/testing/win32_api)
+  target_link_libraries(nirevo_win32_platform_tests PRIVATE nirevo_warnings GTest::gtest
+                        GTest::gtest_main)
+  gtest_discover_tests(nirevo_win32_platform_tests DISCOVERY_MODE PRE_TEST
+                       DISCOVERY_TIMEOUT ${NIREVO_TEST_DISCOVERY_TIMEOUT}
+                       PROPERTIES TIMEOUT ${NIREVO_TEST_TIMEOUT})
+
   # Tests that count, fail and measure every allocation: their own binary,
   # since they replace the global operator new.
   add_executable(nirevo_memory_tests
