@@ -54,8 +54,11 @@ if(NIREVO_TESTS)
       tools/nirevo_check/check_report.cc
       tools/nirevo_check/check_report_test.cc
       tools/nirevo_check/check_text.cc
+      tools/saori_call/saori_call_request.cc
+      tools/saori_call/saori_call_request_test.cc
       tools/saori_call/saori_call_text.cc
-      tools/saori_host/load_failure.cc)
+      tools/saori_host/load_failure.cc
+      tools/saori_host/saori_request.cc)
   target_link_libraries(nirevo_tests PRIVATE nirevo_testing GTest::gtest GTest::gtest_main)
   target_include_directories(nirevo_tests PRIVATE tools)
   target_compile_definitions(nirevo_tests PRIVATE NIREVO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")

@@ -36,11 +36,13 @@ target_include_directories(tool_text PUBLIC tools)
 target_link_libraries(tool_text PUBLIC nirevo_warnings)
 
 # The SAORI host on the command line, and the stand-in player.
-add_library(saori_host STATIC tools/saori_host/saori_host.cc tools/saori_host/load_failure.cc)
+add_library(saori_host STATIC tools/saori_host/saori_host.cc tools/saori_host/load_failure.cc
+            tools/saori_host/saori_request.cc)
 target_include_directories(saori_host PUBLIC tools/saori_host)
 target_link_libraries(saori_host PUBLIC tool_text)
 
-add_executable(saori-call tools/saori_call/saori_call.cc tools/saori_call/saori_call_text.cc)
+add_executable(saori-call tools/saori_call/saori_call.cc tools/saori_call/saori_call_request.cc
+               tools/saori_call/saori_call_text.cc)
 target_link_libraries(saori-call PRIVATE saori_host)
 
 # nirevo-check: the module's own window search, with a report of each verdict.

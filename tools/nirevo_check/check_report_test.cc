@@ -196,6 +196,62 @@ TEST(CheckReportTest, SpeaksJapanese) {
   EXPECT_TRUE(desktop.Balanced());
 }
 
+// How the report names each platform's way of inspecting processes, and
+// each reason the player's path was not seen, in both languages.
+TEST(CheckReportTest, NamesEachPlatformAndEachReasonInBothLanguages) {
+  struct Case {
+    std::function<void(SimDesktop&)> set_up;
+    std::string english_inspection, english_path;
+    std::string japanese_inspection, japanese_path;
+  };
+  const std::string found = std::string("\"") + kInstalled + "\"";
+  const std::vector<Case> cases = {
+      {[](SimDesktop&) {},
+       "process inspection: PSAPI (Windows NT family, platform id 2)", "  path: " + found,
+       "プロセスの調べ方：PSAPI（Windows NT 系、プラットフォーム ID 2）", "  パス：" + found},
+      {[](SimDesktop& d) { d.platform_id = platform::kPlatformWin32Windows; },
+       "process inspection: Toolhelp (Windows 95 family, platform id 1)", "  path: " + found,
+       "プロセスの調べ方：Toolhelp（Windows 95 系、プラットフォーム ID 1）", "  パス：" + found},
+      {[](SimDesktop& d) { d.platform_id = 3; },
+       "process inspection: none (unknown platform id 3)", "  path: none (unknown platform)",
+       "プロセスの調べ方：なし（不明なプラットフォーム ID 3）", "  パス：なし（不明なプラットフォームです）"},
+      {[](SimDesktop& d) { d.psapi_present = false; },
+       "process inspection: PSAPI (Windows NT family, platform id 2)",
+       "  path: none (PSAPI.DLL is missing)",
+       "プロセスの調べ方：PSAPI（Windows NT 系、プラットフォーム ID 2）",
+       "  パス：なし（PSAPI.DLL がありません）"},
+      {[](SimDesktop& d) { d.missing_entry_points.insert("GetModuleFileNameExA"); },
+       "process inspection: PSAPI (Windows NT family, platform id 2)",
+       "  path: none (PSAPI.DLL lacks EnumProcessModules or GetModuleFileNameExA)",
+       "プロセスの調べ方：PSAPI（Windows NT 系、プラットフォーム ID 2）",
+       "  パス：なし（PSAPI.DLL に EnumProcessModules か\n"
+       "              GetModuleFileNameExA がありません）"},
+      {[](SimDesktop& d) {
+         d.platform_id = platform::kPlatformWin32Windows;
+         d.missing_entry_points.insert("Process32Next");
+       },
+       "process inspection: Toolhelp (Windows 95 family, platform id 1)",
+       "  path: none (kernel32 lacks the Toolhelp functions)",
+       "プロセスの調べ方：Toolhelp（Windows 95 系、プラットフォーム ID 1）",
+       "  パス：なし（kernel32 に Toolhelp の関数がありません）"},
+  };
+  for (const Case& c : cases) {
+    for (const Language language : {Language::kEnglish, Language::kJapanese}) {
+      SimDesktop desktop;
+      c.set_up(desktop);
+      desktop.AddPlayer();
+      const WholeReport report = CheckForThePlayer(desktop, language, nullptr, 32);
+      std::string text;
+      for (const std::string& line : report.lines) text += line + "\n";
+      const bool english = language == Language::kEnglish;
+      EXPECT_EQ(report.lines.at(1), english ? c.english_inspection : c.japanese_inspection);
+      EXPECT_NE(text.find((english ? c.english_path : c.japanese_path) + "\n"), std::string::npos)
+          << text;
+      EXPECT_TRUE(desktop.Balanced());
+    }
+  }
+}
+
 TEST(CheckReportTest, NoPlayerIsExitStatusOne) {
   for (const bool decoy : {false, true}) {
     SimDesktop desktop;

@@ -27,10 +27,13 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/console_text.h"
 #include "common/language.h"
+#include "saori_call_request.h"
 #include "saori_call_text.h"
 #include "saori_host.h"
 
@@ -70,42 +73,28 @@ bool ReadAll(const std::string& name, std::string* text) {
   return file != nullptr && ReadAll(file.get(), text);
 }
 
-std::string GetVersionRequest(const std::string& security, const std::string& charset) {
-  std::string text = "GET Version SAORI/1.0\r\nCharset: " + charset + "\r\nSender: saori-call\r\n";
-  if (!security.empty()) text += "SecurityLevel: " + security + "\r\n";
-  return text + "\r\n";
-}
-
-// A request's or a response's text as UTF-8, read in the set its
-// "Charset" header names: UTF-8, else Shift_JIS (code page 932).
-std::string AsUtf8(const std::string& message) {
-  const std::size_t header = message.find("\r\nCharset: ");
-  const bool utf8 = header != std::string::npos &&
-                    message.compare(header + 11, 7, "UTF-8\r\n") == 0;
-  return utf8 ? message : nirevo::tools::TextToUtf8(932, message);
-}
+// Shift_JIS text (code page 932) as UTF-8, for a console.
+std::string ShiftJisToUtf8(std::string_view text) { return nirevo::tools::TextToUtf8(932, text); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string security = "Local";
+  saori_call::RequestOptions options;
   std::string raw_file;
-  bool version = false;
   bool quiet = false;
   bool echo = false;
-  std::string charset = "Shift_JIS";
   Language language = nirevo::tools::UserLanguage();
   int i = 1;
   for (; i < argc; ++i) {
     std::string option = argv[i];
     if (option == "--security" && i + 1 < argc) {
-      security = argv[++i];
+      options.security = argv[++i];
     } else if (option == "--raw" && i + 1 < argc) {
       raw_file = argv[++i];
     } else if (option == "--utf8") {
-      charset = "UTF-8";
+      options.utf8 = true;
     } else if (option == "--version") {
-      version = true;
+      options.version = true;
     } else if (option == "--echo") {
       echo = true;
     } else if (option == "--quiet") {
@@ -121,9 +110,6 @@ int main(int argc, char** argv) {
   if (i >= argc) return Usage(language);
   const std::string module_path = argv[i++];
   std::vector<std::string> arguments(argv + i, argv + argc);
-  if (charset == "UTF-8") {
-    for (std::string& argument : arguments) argument = nirevo::tools::SystemTextToUtf8(argument);
-  }
 
   std::string text;
   if (!raw_file.empty()) {
@@ -131,14 +117,8 @@ int main(int argc, char** argv) {
       Complain(Fill(text::kCannotRead.In(language), {nirevo::tools::SystemTextToUtf8(raw_file)}));
       return 2;
     }
-  } else if (version || arguments.empty()) {
-    text = GetVersionRequest(security, charset);
-  } else if (security.empty()) {
-    text = saori::ExecuteRequest(arguments.data(), arguments.size(), "", "saori-call", charset);
-    text.erase(text.find("SecurityLevel: \r\n"), 17);
   } else {
-    text = saori::ExecuteRequest(arguments.data(), arguments.size(), security, "saori-call",
-                                 charset);
+    text = saori_call::RequestText(options, std::move(arguments), nirevo::tools::SystemTextToUtf8);
   }
 
   saori::Module module(module_path);
@@ -158,8 +138,8 @@ int main(int argc, char** argv) {
   }
   if (!quiet) {
     if (nirevo::tools::IsConsole(STD_OUTPUT_HANDLE)) {
-      if (echo) nirevo::tools::WriteText(STD_OUTPUT_HANDLE, AsUtf8(text));
-      nirevo::tools::WriteText(STD_OUTPUT_HANDLE, AsUtf8(*response));
+      if (echo) nirevo::tools::WriteText(STD_OUTPUT_HANDLE, saori_call::AsUtf8(text, ShiftJisToUtf8));
+      nirevo::tools::WriteText(STD_OUTPUT_HANDLE, saori_call::AsUtf8(*response, ShiftJisToUtf8));
     } else {
       _setmode(_fileno(stdout), _O_BINARY);
       if (echo) std::fwrite(text.data(), 1, text.size(), stdout);

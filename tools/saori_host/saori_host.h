@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "load_failure.h"
+#include "saori_request.h"
 
 namespace saori {
 
@@ -89,15 +90,6 @@ class Module {
   std::string failed_path_;
   unsigned long failed_code_ = 0;
 };
-
-// "EXECUTE SAORI/1.0" with the usual headers and Argument0, Argument1, …
-std::string ExecuteRequest(const std::string* arguments, std::size_t count,
-                           std::string_view security_level = "Local",
-                           std::string_view sender = "saori-call",
-                           std::string_view charset = "Shift_JIS");
-
-// The status code of a response ("SAORI/1.0 204 No Content" gives 204), or 0.
-int StatusOf(std::string_view response);
 
 }  // namespace saori
 
