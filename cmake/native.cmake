@@ -49,6 +49,7 @@ if(NIREVO_TESTS)
       src/player/title_commands_test.cc
       src/player/unanswered_player_test.cc
       src/player/window_search_test.cc
+      src/testing/fault_injection_test.cc
       tools/common/language.cc
       tools/common/language_test.cc
       tools/nirevo_check/check_report.cc
