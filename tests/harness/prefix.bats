@@ -61,6 +61,8 @@ STUB
 # What a test started and may have left running, should it fail early.
 teardown() {
   [ ! -s "$work/display-stand-in" ] || kill "$(cat "$work/display-stand-in")" 2>/dev/null || true
+  # shellcheck disable=SC2046 # the sleeper's pids, one word each
+  [ ! -s "$work/sleeper.pids" ] || kill -KILL $(cat "$work/sleeper.pids") 2>/dev/null || true
 }
 
 # prefix FUNCTION ARGUMENT...: runs a function of prefix.sh, as `run` does.
@@ -234,6 +236,23 @@ made() { STUB_BOOT=whole prefix prepare 32; assert_success; assert_file_exists "
   NIREVO_WAIT_SCALE=0.02 prefix bounded kProgramEnds "a deaf sleeper" bash -c 'trap "" TERM; exec sleep 600'
   assert_failure 124
   assert_output --partial "waited for a deaf sleeper: gave up after"
+}
+
+@test "a bounded command ends at once with its caller's interrupt, its children too, and the caller as the signal would" {
+  # The caller: a script in the background, so sent TERM (an interrupt
+  # there is ignored from the start, as for every background job).
+  bash -c 'source "$1"; bounded kLineRuns "a sleeper" bash -c "sleep 600 & echo \$\$ \$! >\"\$1\"; wait" _ "$2"
+           echo "went on after the interrupt"' _ "$prefix_sh" "$work/sleeper.pids" >"$work/caller.log" 2>&1 3>&- &
+  caller=$!
+  wait_until "the sleeper's start" '[ -s "$1" ]' "$work/sleeper.pids"
+  read -r sleeper child <"$work/sleeper.pids"
+  kill -TERM "$caller"
+  wait_until "the sleeper's end with its caller's" '! kill -0 "$1" 2>/dev/null && ! kill -0 "$2" 2>/dev/null' \
+    "$sleeper" "$child"
+  wait "$caller" || status=$?
+  [ "${status:-0}" = 143 ]
+  run cat "$work/caller.log"
+  refute_output --partial "went on"
 }
 
 @test "a prefix another run holds is waited for, saying so, and let go when that run ends or its clean-up" {
