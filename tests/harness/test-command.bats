@@ -12,9 +12,10 @@ setup() {
   source "$BATS_TEST_DIRNAME/helpers.bash"
 }
 
-# A run that a test started to hold the clone, ended however the test ended.
+# What a test started to hold the clone, ended however the test ended.
 teardown() {
   [ -z "${first_run:-}" ] || kill "$first_run" 2>/dev/null || true
+  [ -z "${second:-}" ] || kill "$second" 2>/dev/null || true
 }
 
 # parts SCRIPT: runs SCRIPT in a shell that sources scripts/parts.sh, in
@@ -142,4 +143,22 @@ case $(basename "$0") in package.sh) echo build/nirevo.zip ;; esac'
   STUB_FAILS=inspect-dll.sh run env PATH="$tree/bin:$PATH" "$tree/scripts/test.sh"
   assert_failure
   refute_output --partial "ran: e2e.sh"
+}
+
+@test "a second run of the end-to-end lines in the same clone waits for the first before it configures, saying so" {
+  parts 'true'  # the clone
+  printf '#!/bin/sh\necho "configured and ran"\nexec sleep 600\n' >"$clone/scripts/with-32bit.sh"
+  "$clone/scripts/e2e.sh" --timeout 60 </dev/null >/dev/null 2>&1 3>&- &
+  first_run=$!
+  wait_until "the first run's lock" '! flock -n "$1" true' "$clone/build/e2e-lines.lock"
+  "$clone/scripts/e2e.sh" --timeout 60 </dev/null >"$BATS_TEST_TMPDIR/second.log" 2>&1 3>&- &
+  second=$!
+  wait_until "the second run's note" 'grep -q "^note: " "$1"' "$BATS_TEST_TMPDIR/second.log"
+  run cat "$BATS_TEST_TMPDIR/second.log"
+  refute_output --partial "configured and ran"
+  kill "$first_run"
+  wait_until "the second run's start" 'grep -q "configured and ran" "$1"' "$BATS_TEST_TMPDIR/second.log"
+  kill "$second"
+  run cat "$BATS_TEST_TMPDIR/second.log"
+  assert_line --index 0 --regexp "^note: another run holds this clone's end-to-end lines; waiting for it \(at most [0-9]+ s\)$"
 }
