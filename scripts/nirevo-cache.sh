@@ -25,6 +25,36 @@ take_lock() {
   return 1
 }
 
+# start_time PID: when process PID started (clock ticks after boot), which
+# tells it apart from a later process given the same pid; fails when none
+# runs.
+start_time() {
+  local stat fields
+  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+  read -r -a fields <<<"${stat##*) }"
+  echo "${fields[19]}"
+}
+
+# note_pid PID FILE: notes process PID in FILE with its start time ("PID
+# START"), so that whoever ends it later ends that process and no other.
+note_pid() { echo "$1 $(start_time "$1" || echo gone)" >"$2"; }
+
+# still_runs NOTE: whether the process NOTE names ("PID START", as note_pid
+# writes it) still runs.
+still_runs() {
+  local pid started
+  read -r pid started <<<"$1"
+  [ -n "$pid" ] && [ "$(start_time "$pid" || true)" = "$started" ]
+}
+
+# noted_pid FILE: the pid FILE notes, while that process runs; fails when
+# there is no note, or the process ended (its pid may be another's now).
+noted_pid() {
+  local note
+  note=$(cat "$1" 2>/dev/null) && still_runs "$note" || return 1
+  echo "${note%% *}"
+}
+
 # This file, for a shell started anew to source (the keeper below).
 nirevo_cache_script=$(realpath "${BASH_SOURCE[0]}")
 
@@ -42,13 +72,13 @@ close_descriptors_but() {
 
 # keep_lock_while PID FD PIDFILE: starts a keeper, in a session of its own,
 # that holds the lock open on FD while the process PID lives and then lets
-# it go; its pid goes to PIDFILE, for whoever lets go sooner (kill -- -PID:
-# the sleep it waits in holds the lock too). It holds no other descriptor,
+# it go; its pid is noted in PIDFILE (note_pid), for whoever lets go sooner
+# (kill -- -PID: the sleep it waits in holds the lock too). It holds no other descriptor,
 # so that no caller's pipe stays open through it.
 keep_lock_while() {
   # shellcheck disable=SC2016 # the keeper's own variables
   setsid bash -c 'source "$3"; close_descriptors_but "$2"
                   while kill -0 "$1" 2>/dev/null; do sleep 1; done' _ "$1" "$2" "$nirevo_cache_script" \
     </dev/null >/dev/null 2>&1 &
-  echo $! >"$3"
+  note_pid $! "$3"
 }

@@ -51,13 +51,7 @@ trap 'interrupted TERM' TERM
 # apart. A watcher ends this script, and with it QEMU, once any of them has
 # ended: a process killed outright leaves its children running, and QEMU
 # would keep the prefixes it holds until its time-out. What started the
-# job (a shell, nohup) is not watched.
-start_time() {
-  local stat fields
-  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
-  read -r -a fields <<<"${stat##*) }"
-  echo "${fields[19]}"
-}
+# job (a shell, nohup) is not watched. (start_time: nirevo-cache.sh.)
 ancestry=()
 pid=$PPID
 while [ "$pid" -gt 1 ] && started=$(start_time "$pid"); do

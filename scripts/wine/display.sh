@@ -19,9 +19,10 @@ state=$(nirevo_run_state)
 stop() {
   "$here/prefix.sh" stop-all
   local pid
-  # Either may be gone already; the state goes all the same.
-  if pid=$(cat "$state/xvfb" 2>/dev/null); then kill "$pid" 2>/dev/null || true; fi
-  if pid=$(cat "$state/watcher" 2>/dev/null) && [ "$pid" != "$$" ]; then
+  # Either may be gone already, its pid another process's now: each is
+  # ended only while it runs as noted. The state goes all the same.
+  if pid=$(noted_pid "$state/xvfb"); then kill "$pid" 2>/dev/null || true; fi
+  if pid=$(noted_pid "$state/watcher") && [ "$pid" != "$$" ]; then
     kill -- "-$pid" 2>/dev/null || true
   fi
   rm -f "$state/display" "$state/xvfb" "$state/watcher"
@@ -41,7 +42,7 @@ start() {
   # watcher, after the Wine programs that use it.
   setsid Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$fifo" </dev/null {lock}>&- \
     >"$state/xvfb.log" 2>&1 &
-  echo $! >"$state/xvfb"
+  note_pid $! "$state/xvfb"
   if ! number=$(timeout "$("$here/waits.sh" kDisplayStarts)" head -n 1 "$fifo") || [ -z "$number" ]; then
     echo "display: waited for the virtual display to come up: it did not; what Xvfb printed:"
     cat "$state/xvfb.log"
@@ -55,7 +56,7 @@ start() {
   setsid bash -c 'source "$4"; close_descriptors_but "$3"
                   while kill -0 "$1" 2>/dev/null; do sleep 1; done; exec "$2" stop' _ \
     "$run_pid" "$here/display.sh" "$lock" "$nirevo_cache_script" </dev/null >/dev/null 2>&1 &
-  echo $! >"$state/watcher"
+  note_pid $! "$state/watcher"
   echo "display :$number"
 }
 

@@ -62,13 +62,13 @@ end_server() {
 }
 
 ready() {
-  local bits=$1 prefix output attempt holder program player=() display_pid
+  local bits=$1 prefix output attempt holder program player=() display
   prefix=$(working "$bits")
   program=$(e2e_program "$bits" "${NIREVO_BUILDS:-$root/build}")
   [ "$bits" = 32 ] || player=("--player=$player_x86")
   # The display as this run started it: gone later, though its state was
   # cleared meanwhile, it is lost.
-  display_pid=$(cat "$state/xvfb" 2>/dev/null || true)
+  display=$(cat "$state/xvfb" 2>/dev/null || true)
   mkdir -p "$wine_logs"
   output=$wine_logs/warm-up-$(basename "$prefix").log
   for ((attempt = 1; attempt <= warm_up_tries; attempt++)); do
@@ -87,7 +87,7 @@ ready() {
     fi
     kill "$holder" 2>/dev/null || true
     cat "$output"
-    display_lost "$display_pid" && { echo "the display went away: $prefix is left as it is"; return 2; }
+    display_lost "$display" && { echo "the display went away: $prefix is left as it is"; return 2; }
     ((attempt < warm_up_tries)) || break
     echo "note: the warm-up in $prefix failed at try $attempt; trying once more in a new Wine server"
   done
@@ -109,10 +109,11 @@ await_warm_up() {
   warm_up_came "$1"
 }
 
-# display_lost PID: whether the virtual display this run started, the Xvfb
-# PID, has gone (an interrupt or its fixture's end ends it): then nothing
-# that fails is the prefix's fault. With no PID (a display of the caller's
-# own, DISPLAY), it is not known lost.
+# display_lost NOTE: whether the virtual display this run started, the Xvfb
+# that NOTE names (display.sh notes it as "PID START"), has gone (an
+# interrupt or its fixture's end ends it): then nothing that fails is the
+# prefix's fault. With no NOTE (no display of the run's own, as in the
+# harness's own checks), it is not known lost.
 display_lost() {
-  [ -n "$1" ] && ! kill -0 "$1" 2>/dev/null
+  [ -n "$1" ] && ! still_runs "$1"
 }

@@ -92,9 +92,9 @@ cleanup() {
   local bits=$1 keeper
   WINEPREFIX=$(working "$bits") bounded kServerEnds "the Wine server of the ${bits}-bit prefix to end" \
     "$wineserver" -k 2>/dev/null || true
-  keeper=$(cat "$state/keeper-$bits" 2>/dev/null) || return 0
-  # Its whole session: the sleep it waits in holds the lock too.
-  kill -- "-$keeper" 2>/dev/null || true
+  # Its whole session, while it runs as noted: the sleep it waits in holds
+  # the lock too.
+  if keeper=$(noted_pid "$state/keeper-$bits"); then kill -- "-$keeper" 2>/dev/null || true; fi
   rm -f "$state/keeper-$bits"
 }
 

@@ -22,7 +22,7 @@ teardown() {
   bash -c '"$1" start >/dev/null; exec sleep 600' _ "$display" </dev/null >/dev/null 2>&1 3>&- &
   first_run=$!
   wait_until "the first run's display" '[ -s "$1/display" ]' "$NIREVO_E2E_STATE"
-  first=$(cat "$NIREVO_E2E_STATE/xvfb")
+  read -r first _ <"$NIREVO_E2E_STATE/xvfb"
   bash -c '"$1" start; echo "status $?"' _ "$display" </dev/null >"$BATS_TEST_TMPDIR/second.log" 2>&1 3>&- &
   second=$!
   wait_until "the second run's note" 'grep -q "^note: " "$1"' "$BATS_TEST_TMPDIR/second.log"
@@ -35,7 +35,7 @@ teardown() {
   assert_line "status 0"
 }
 
-@test "a stop whose display and watcher are gone already clears the state all the same" {
+@test "a stop whose display and watcher are gone already clears the state all the same, and ends no other process" {
   mkdir -p "$NIREVO_E2E_STATE"
   true & gone=$!
   wait "$gone"
@@ -45,6 +45,15 @@ teardown() {
   run "$display" stop
   assert_success
   assert_file_not_exists "$NIREVO_E2E_STATE/xvfb"
+  # A process that took a noted pid since is no display of this run's: it
+  # is left running.
+  sleep 600 3>&- &
+  first_run=$!
+  echo "$first_run 1" >"$NIREVO_E2E_STATE/xvfb"
+  echo "$first_run 1" >"$NIREVO_E2E_STATE/watcher"
+  run "$display" stop
+  assert_success
+  kill -0 "$first_run"
   assert_file_not_exists "$NIREVO_E2E_STATE/watcher"
   assert_file_not_exists "$NIREVO_E2E_STATE/display"
 }

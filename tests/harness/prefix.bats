@@ -37,7 +37,7 @@ case "$1 $2" in
     printf '"Managed"="N"\n"Version"="win98"\n' >"$NIREVO_PREFIX_DIR/user.reg"
     [ "$STUB_BOOT" != whole ] || echo '"ServicesPipeTimeout"=dword:000927c0' >"$NIREVO_PREFIX_DIR/system.reg" ;;
   *) if [ -n "${STUB_DISPLAY_GOES:-}" ]; then
-       kill "$(cat "$NIREVO_E2E_STATE/xvfb")"
+       kill "$(cut -d ' ' -f 1 "$NIREVO_E2E_STATE/xvfb")"
        rm -f "$NIREVO_E2E_STATE/xvfb"
      fi
      failed=$(grep -c -- --warm-up "$NIREVO_E2E_STATE/../calls")
@@ -197,7 +197,8 @@ made() { STUB_BOOT=whole prefix prepare 32; assert_success; assert_file_exists "
 @test "a warm-up whose display went away leaves the prefix as it is, though the display's state was cleared" {
   mkdir -p "$work/kept" && touch "$work/kept/.nirevo-recipe"
   sleep 600 &
-  echo $! | tee "$work/display-stand-in" >"$NIREVO_E2E_STATE/xvfb"
+  echo $! >"$work/display-stand-in"
+  bash -c 'source "$1"; note_pid "$2" "$3"' _ "$root/scripts/nirevo-cache.sh" $! "$NIREVO_E2E_STATE/xvfb"
   STUB_DISPLAY_GOES=1 STUB_WARMUPS=3 prefix ready 32
   assert_failure 2
   assert_output --partial "the display went away"
