@@ -116,19 +116,19 @@ function(nirevo_windows_path path out)
                   OUTPUT_VARIABLE windows COMMAND_ERROR_IS_FATAL ANY)
   set(${out} "${windows}" PARENT_SCOPE)
 endfunction()
-nirevo_windows_path(${builds}/mingw-i686/nirevo.dll shipped)
-nirevo_windows_path(${builds}/mingw-i686-plain/nirevo.dll shipped_plain)
-nirevo_windows_path(${builds}/mingw-i686 shipped_tools)
-nirevo_windows_path(${builds}/mingw-x86_64-plain/nirevo.dll plain_64)
-set(host_32 ${builds}/mingw-i686-tests)
-set(host_64 ${builds}/mingw-x86_64)
-# What scripts/wine/layout.sh says once: the 32-bit player's path beside
-# the 64-bit host, and the copy of the program that a prefix reports as
-# Windows 98.
-foreach(name player_x86 win98_copy)
+# What scripts/wine/layout.sh says once: the shipped build, the end-to-end
+# programs, the 32-bit player's path beside the 64-bit host, and the copy
+# of the program that a prefix reports as Windows 98.
+foreach(name shipped shipped_plain e2e_program_32 e2e_program_64 player_x86 win98_copy)
   execute_process(COMMAND ${wine}/layout.sh ${name} OUTPUT_VARIABLE ${name}
                   OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 endforeach()
+nirevo_windows_path(${shipped} shipped_tools)
+nirevo_windows_path(${shipped}/nirevo.dll shipped)
+nirevo_windows_path(${shipped_plain}/nirevo.dll shipped_plain)
+nirevo_windows_path(${builds}/mingw-x86_64-plain/nirevo.dll plain_64)
+get_filename_component(host_32 ${e2e_program_32} DIRECTORY)
+get_filename_component(host_64 ${e2e_program_64} DIRECTORY)
 set(player_x86 "--player=${player_x86}")
 # Each NT configuration runs its suite on one line and its frozen-player
 # tests on another; titles above 4 GiB need a 64-bit player; a request too

@@ -43,8 +43,8 @@ for preset in mingw-i686 mingw-i686-plain mingw-i686-tests mingw-x86_64 mingw-x8
   quietly "build/$preset.log" "the Windows build $preset" cmake --workflow --preset "$preset"
   echo "$preset: built"
 done
-scripts/inspect-dll.sh build/mingw-i686/nirevo.dll i686
-scripts/inspect-dll.sh build/mingw-i686-plain/nirevo.dll i686 plain
+scripts/inspect-dll.sh "$(scripts/wine/layout.sh shipped)/nirevo.dll" i686
+scripts/inspect-dll.sh "$(scripts/wine/layout.sh shipped_plain)/nirevo.dll" i686 plain
 scripts/inspect-dll.sh build/mingw-x86_64/nirevo.dll x86_64
 scripts/inspect-dll.sh build/mingw-x86_64-plain/nirevo.dll x86_64 plain
 

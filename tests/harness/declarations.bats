@@ -4,15 +4,15 @@
 # time-outs, labels, users, the verdict and the names; a selection that runs
 # no line is red, not green; a line runs as its user on the run's display
 # whatever the caller's locale and display, and only at the wait scale its
-# time-outs were made at. The list is configured here into a tree of
-# this test's own, as the preset e2e configures it.
+# time-outs were made at. The list is configured here by the preset e2e,
+# into a tree of this test's own.
 
 setup_file() {
   # shellcheck source=SCRIPTDIR/helpers.bash
   source "$BATS_TEST_DIRNAME/helpers.bash"
   export tree=$BATS_FILE_TMPDIR/e2e
   unset NIREVO_EMULATED_MACHINE NIREVO_WAIT_SCALE NIREVO_CONFIGURED_WAIT_SCALE  # the wait scale is 1
-  cmake -S "$root" -B "$tree" -G Ninja -DNIREVO_E2E_LINES=ON >"$BATS_FILE_TMPDIR/configure.log" 2>&1 ||
+  cmake -S "$root" --preset e2e -B "$tree" >"$BATS_FILE_TMPDIR/configure.log" 2>&1 ||
     { cat "$BATS_FILE_TMPDIR/configure.log" >&3; return 1; }
 }
 

@@ -27,8 +27,8 @@ teardown() {
 
 # The 32-bit host with the shipped DLL and tools, as the lines run it.
 run_e2e() {
-  "$root/scripts/wine/run.sh" --bound kLineRuns 32 "$program" --module="$(windows_path "$root/build/mingw-i686/nirevo.dll")" \
-    --tools="$(windows_path "$root/build/mingw-i686")" "$@" 2>&1 | tr -d '\r'
+  "$root/scripts/wine/run.sh" --bound kLineRuns 32 "$program" --module="$(windows_path "$shipped/nirevo.dll")" \
+    --tools="$(windows_path "$shipped")" "$@" 2>&1 | tr -d '\r'
 }
 
 @test "each test that needs a player stops at a player that exits at once, with that one explanation" {
