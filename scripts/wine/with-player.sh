@@ -22,7 +22,10 @@ esac
 "$here/run.sh" "$bits" "$player" "${options[@]}" &
 started=$SECONDS
 bound=$("$here/waits.sh" kProgramStarts)
-until "$here/run.sh" "$bits" "$build/saori-call.exe" "$build/nirevo.dll" iswinamprun | grep -q 'Result: 1'; do
+# Each probe within the bound of a tool's run, so that a tool that hangs
+# cannot hold the wait past its own bound.
+until "$here/run.sh" --bound kToolRuns "$bits" "$build/saori-call.exe" "$build/nirevo.dll" iswinamprun |
+      grep -q 'Result: 1'; do
   if [ $((SECONDS - started)) -ge "$bound" ]; then
     echo "waited for the stand-in player's window: gave up after $((SECONDS - started)) s (bound $bound s)" >&2
     exit 1
