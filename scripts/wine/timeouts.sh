@@ -10,8 +10,8 @@
 # STEP: display (display.sh start), display-stop, prefix-setup (prefix.sh
 # setup), prefix-cleanup, line (one line: run.sh --bound kLineRuns),
 # failure-paths (tests/harness/wine/failure-paths.bats), or all: every test
-# of the list one after another, the bound of the emulated machine that runs
-# them when none is given.
+# of the list one after another, each to its CTest time-out, the bound of
+# the emulated machine that runs them when none is given.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 w() { "$here/waits.sh" "$1"; }
@@ -63,9 +63,14 @@ lines() {
   counted "the lines in e2e_lines.cmake" \
     "$(grep -c '^[[:space:]]*nirevo_e2e_line("' "$here/../../cmake/e2e_lines.cmake")"
 }
+# Every test of the list, with the minute more its CTest time-out gives it:
+# the display's start and end, each prefix's set-up and clean-up, the lines
+# and the failure paths.
 all() {
+  local tests
+  tests=$((2 + 2 * 2 + $(lines) + 1))
   echo $(($(display) + $(display_stop) + 2 * ($(prefix_setup) + $(prefix_cleanup)) +
-          $(lines) * $(line) + $(failure_paths)))
+          $(lines) * $(line) + $(failure_paths) + 60 * tests))
 }
 
 case ${1:-} in

@@ -120,8 +120,9 @@ CASES
   sed -i 's/^warm_up_tries=3$/warm_up_tries=4/' "$copy/scripts/wine/prefix-readying.sh"
   (($("$timeouts" prefix-setup) == before_setup + 3 * server + first))
   echo '  nirevo_e2e_line("one line more" PREFIX 64 PROGRAM x)' >>"$copy/cmake/e2e_lines.cmake"
-  # The failure paths' run and the line, and a try more in each prefix.
-  (($("$timeouts" all) == before_all + 2 * line + 2 * (3 * server + first)))
+  # The failure paths' run and the line with its CTest minute, and a try
+  # more in each prefix.
+  (($("$timeouts" all) == before_all + 2 * line + 60 + 2 * (3 * server + first)))
 }
 
 w() { "$waits" "$1"; }
