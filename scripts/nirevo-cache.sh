@@ -14,6 +14,10 @@ nirevo_run_state() {
   echo "${NIREVO_E2E_STATE:-/tmp/nirevo-e2e-$(printf %s "$root" | sha256sum | cut -c1-12)}"
 }
 
+# Where the run's display is noted (note_pid below): display.sh notes it,
+# and the prefixes' warm-ups read it to tell a display gone from a failure.
+nirevo_display_note() { echo "$(nirevo_run_state)/xvfb"; }
+
 # take_lock FD SECONDS WHAT: locks the file open on FD for this run; where
 # another run holds it, says so to standard error and waits for it, at most
 # SECONDS. Fails, saying after how long, when the wait runs out.

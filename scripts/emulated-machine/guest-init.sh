@@ -12,11 +12,11 @@ stty -onlcr 2>/dev/null  # the host reads plain LF lines
 
 die() { echo "emulated machine: $*"; poweroff -f; }
 
-# Dependency order: this initramfs has no modules.dep.
-for module in virtio_ring virtio virtio_pci_modern_dev virtio_pci_legacy_dev virtio_pci \
-              netfs fscache 9pnet 9pnet_virtio 9p; do
+# In prepare.sh's order, a dependency before what needs it: this initramfs
+# has no modules.dep.
+while read -r module; do
   insmod "/modules/$module.ko" || die "cannot load the kernel module $module"
-done
+done </modules/order
 
 project=
 cache=

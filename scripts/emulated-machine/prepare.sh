@@ -11,6 +11,8 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 box=$1
 mkdir -p "$box"
+# The kernel modules the guest loads, in dependency order (guest-init.sh
+# loads them in this order, from the initramfs's modules/order).
 modules=(virtio_ring virtio virtio_pci_modern_dev virtio_pci_legacy_dev virtio_pci
          netfs fscache 9pnet 9pnet_virtio 9p)
 
@@ -83,6 +85,7 @@ for applet in sh mount umount insmod chroot stty poweroff cat sync mkdir; do
   ln -s busybox "$tree/bin/$applet"
 done
 cp "$box"/modules/*.ko "$tree/modules/"
+printf '%s\n' "${modules[@]}" >"$tree/modules/order"  # guest-init.sh loads them so
 cp "$here/guest-init.sh" "$tree/init"
 chmod 755 "$tree/init"
 (cd "$tree" && find . | LC_ALL=C sort | busybox cpio -o -H newc 2>/dev/null) >"$work/initramfs.img"

@@ -13,6 +13,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=SCRIPTDIR/../nirevo-cache.sh
 source "$here/../nirevo-cache.sh"
 state=$(nirevo_run_state)
+xvfb_note=$(nirevo_display_note)
 
 # Ends the Wine programs first, so that none is left without its display;
 # then the display, and the watcher with the clone's run lock it holds.
@@ -21,11 +22,11 @@ stop() {
   local pid
   # Either may be gone already, its pid another process's now: each is
   # ended only while it runs as noted. The state goes all the same.
-  if pid=$(noted_pid "$state/xvfb"); then kill "$pid" 2>/dev/null || true; fi
+  if pid=$(noted_pid "$xvfb_note"); then kill "$pid" 2>/dev/null || true; fi
   if pid=$(noted_pid "$state/watcher") && [ "$pid" != "$$" ]; then
     kill -- "-$pid" 2>/dev/null || true
   fi
-  rm -f "$state/display" "$state/xvfb" "$state/watcher"
+  rm -f "$state/display" "$xvfb_note" "$state/watcher"
 }
 
 start() {
@@ -35,14 +36,14 @@ start() {
   exec {lock}>"$state/run.lock"
   take_lock "$lock" "$wait" "this clone's end-to-end run (its display and prefixes)" 2>&1 || return 1
   # What a run that ended without its clean-up left.
-  [ ! -s "$state/xvfb" ] || stop
+  [ ! -s "$xvfb_note" ] || stop
   fifo=$state/displayfd
   rm -f "$fifo" && mkfifo "$fifo"
   # In a session of its own, so that an interrupt reaches it through the
   # watcher, after the Wine programs that use it.
   setsid Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$fifo" </dev/null {lock}>&- \
     >"$state/xvfb.log" 2>&1 &
-  note_pid $! "$state/xvfb"
+  note_pid $! "$xvfb_note"
   if ! number=$(timeout "$("$here/waits.sh" kDisplayStarts)" head -n 1 "$fifo") || [ -z "$number" ]; then
     echo "display: waited for the virtual display to come up: it did not; what Xvfb printed:"
     cat "$state/xvfb.log"

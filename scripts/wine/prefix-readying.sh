@@ -68,7 +68,7 @@ ready() {
   [ "$bits" = 32 ] || player=("--player=$player_x86")
   # The display as this run started it: gone later, though its state was
   # cleared meanwhile, it is lost.
-  display=$(cat "$state/xvfb" 2>/dev/null || true)
+  display=$(cat "$(nirevo_display_note)" 2>/dev/null || true)
   mkdir -p "$wine_logs"
   output=$wine_logs/warm-up-$(basename "$prefix").log
   for ((attempt = 1; attempt <= warm_up_tries; attempt++)); do
