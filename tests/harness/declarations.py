@@ -43,7 +43,10 @@ by_name = {t["name"]: (t, properties(t)) for t in tests}
 lines = {name: (t, p) for name, (t, p) in by_name.items() if t["command"][0].endswith("/scripts/wine/run.sh")}
 
 # The fixtures: the display and both prefixes, the same on every machine.
-setups = {fixture: name for name, (_, p) in by_name.items() for fixture in p.get("FIXTURES_SETUP", [])}
+setup_list = [(fixture, name) for name, (_, p) in by_name.items() for fixture in p.get("FIXTURES_SETUP", [])]
+setups = dict(setup_list)
+if len(setup_list) != len(setups):
+    faults.append(f"a fixture is set up by more than one test: {sorted(f for f, _ in setup_list)}")
 cleanups = {fixture for _, p in by_name.values() for fixture in p.get("FIXTURES_CLEANUP", [])}
 if set(setups) != {"display", "prefix32", "prefix64"} or cleanups != set(setups):
     faults.append(f"fixtures set up {sorted(setups)} and cleaned up {sorted(cleanups)}, "
