@@ -12,20 +12,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 usage="usage: e2e-test.sh LINE TEST"
 line=${1:?$usage} test=${2:?$usage}
-mkdir -p build
-# One run of the lines at a time in a clone, from its configure on: the list
-# in build/e2e is the clone's.
-# shellcheck source=SCRIPTDIR/nirevo-cache.sh
-source scripts/nirevo-cache.sh
-exec {lines_lock}>build/e2e-lines.lock
-take_lock "$lines_lock" "$(scripts/wine/waits.sh kLockWait)" "this clone's end-to-end lines"
+# shellcheck source=SCRIPTDIR/e2e-lines.sh
+source scripts/e2e-lines.sh
+hold_lines
 # shellcheck disable=SC2016 # the arguments of bash -c
-exec scripts/with-32bit.sh bash -c '
-  if ! cmake --preset e2e >build/e2e-configure.log 2>&1; then
-    cat build/e2e-configure.log
-    echo "e2e-test: configuring the lines failed, as said above"
-    exit 1
-  fi
+exec scripts/with-32bit.sh bash -c "$configure_lines"'
   ctest --test-dir build/e2e --show-only=json-v1 >build/e2e/lines.json
   declarations=$(python3 scripts/wine/line-test.py "$PWD" "$1" "$2" <build/e2e/lines.json)
   eval "$declarations"  # bits, environment, command

@@ -19,18 +19,8 @@ if [ "${1:-}" = --timeout ]; then
 else
   bound=(--timeout "$(($(NIREVO_EMULATED_MACHINE=1 scripts/wine/timeouts.sh all) + 600))")
 fi
-mkdir -p build
-# One run of the lines at a time in a clone, from its configure on: the list
-# in build/e2e is the clone's.
-# shellcheck source=SCRIPTDIR/nirevo-cache.sh
-source scripts/nirevo-cache.sh
-exec {lines_lock}>build/e2e-lines.lock
-take_lock "$lines_lock" "$(scripts/wine/waits.sh kLockWait)" "this clone's end-to-end lines"
-# shellcheck disable=SC2016 # the arguments of bash -c
-exec scripts/with-32bit.sh "${bound[@]}" bash -c '
-  if ! cmake --preset e2e >build/e2e-configure.log 2>&1; then
-    cat build/e2e-configure.log
-    echo "e2e: configuring the lines failed, as said above"
-    exit 1
-  fi
+# shellcheck source=SCRIPTDIR/e2e-lines.sh
+source scripts/e2e-lines.sh
+hold_lines
+exec scripts/with-32bit.sh "${bound[@]}" bash -c "$configure_lines"'
   exec ctest --preset e2e "$@"' _ "$@"
