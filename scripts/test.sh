@@ -11,8 +11,8 @@ source scripts/nirevo-cache.sh
 # shellcheck source=SCRIPTDIR/parts.sh
 source scripts/parts.sh
 one_run_per_clone
-# CI gives the whole command 90 minutes; the emulated machine's time-out is
-# cut from this deadline.
+# CI gives the whole command 90 minutes; the end-to-end lines end by this
+# deadline but ten minutes, for what follows them.
 deadline=${NIREVO_DEADLINE:-$(($(date +%s) + 85 * 60))}
 # An interrupt ends the run where it is; no later part runs.
 trap 'echo "test.sh: interrupted"; exit 130' INT TERM
@@ -51,19 +51,18 @@ scripts/inspect-dll.sh build/mingw-x86_64-plain/nirevo.dll x86_64 plain
 part "the harness's own tests (shellcheck, bats)"
 shellcheck -x scripts/*.sh scripts/*/*.sh tests/harness/*.bats tests/harness/*/*.bats
 # A file's tests in order, the files side by side: most of their time is
-# waiting (a boot, a bound running out), which the others fill.
-bats --jobs 3 --no-parallelize-within-files tests/harness
+# waiting (a boot, a bound running out), which the others fill. Each test
+# within half an hour, the longest a real boot takes on a busy machine many
+# times over.
+BATS_TEST_TIMEOUT=1800 bats --jobs 3 --no-parallelize-within-files tests/harness
 
 part "end-to-end under Wine"
 # Every line a CTest test (cmake/e2e_lines.cmake), run where 32-bit code
-# runs: here, or in one boot of the emulated machine, given all the time
-# left before the deadline but ten minutes for what follows. After a
-# failure the package checks still run, to say all that is wrong at once.
+# runs: here, or in one boot of the emulated machine. After a failure the
+# package checks still run, to say all that is wrong at once.
 wine_logs=$(scripts/wine/layout.sh wine_logs)
 rm -f "$wine_logs"/setup-*.log
-timeout=$((deadline - $(date +%s) - 600))
-((timeout > 600)) || timeout=600
-scripts/e2e.sh --timeout "$timeout" || failed "end-to-end under Wine"
+scripts/e2e.sh --deadline "$((deadline - 600))" || failed "end-to-end under Wine"
 # What each prefix's set-up said: made, kept, or made anew and why.
 cat "$wine_logs"/setup-*.log 2>/dev/null | grep -a -e '^prefix ' -e '^note: ' || true
 

@@ -11,6 +11,11 @@
 # The cache that every clone shares (scripts/nirevo-cache.sh: the Wine
 # prefixes, and the kernel and initramfs it boots) is writable there too.
 #   run.sh [--timeout SECONDS] COMMAND [ARGUMENT...]
+# --timeout bounds the guest's run; without it, the bound is all that every
+# end-to-end line and fixture may wait one after another at the guest's
+# wait scale (scripts/wine/timeouts.sh all), and ten minutes for its boot
+# and its end. Waiting for another run's machine or images is bounded on
+# its own (kLockWait).
 # Costs: the first use on a machine prepares a kernel and an initramfs in
 # the cache (about a minute); each boot takes 5 to 20 s, and
 # every program runs several times slower than on this machine.
@@ -21,8 +26,13 @@ root=$(cd "$here/../.." && pwd)
 source "$root/scripts/nirevo-cache.sh"
 box=$root/build/emulated-machine     # this tree's command and status
 images=$NIREVO_CACHE/emulated-machine  # the kernel and initramfs, for every clone
-timeout=$("$root/scripts/wine/waits.sh" kLockWait)
-if [ "${1:-}" = --timeout ]; then timeout=$2; shift 2; fi
+if [ "${1:-}" = --timeout ]; then
+  timeout=$2
+  shift 2
+else
+  timeout=$(($(NIREVO_EMULATED_MACHINE=1 "$root/scripts/wine/timeouts.sh" all) + 600))
+fi
+lock_wait=$("$root/scripts/wine/waits.sh" kLockWait)
 [ $# -gt 0 ] || { echo "usage: $0 [--timeout SECONDS] COMMAND [ARGUMENT...]" >&2; exit 2; }
 
 fail() { echo "emulated machine: $*" >&2; exit 125; }
@@ -30,7 +40,7 @@ fail() { echo "emulated machine: $*" >&2; exit 125; }
 mkdir -p "$box"
 # One machine at a time per tree: the command and its status pass through $box.
 exec 9>"$box/lock"
-take_lock 9 "$timeout" "this tree's emulated machine" || fail "another run of this tree holds it"
+take_lock 9 "$lock_wait" "this tree's emulated machine" || fail "another run of this tree holds it"
 # An interrupt ends QEMU, and then this script by the same signal, so that
 # the run that called it stops too.
 qemu_job=
@@ -78,7 +88,7 @@ watcher=$!
 trap 'kill "$watcher" 2>/dev/null || true' EXIT
 mkdir -p "$images"
 exec 8>"$images/lock"
-take_lock 8 "$("$root/scripts/wine/waits.sh" kLockWait)" "the emulated machine's kernel and initramfs" ||
+take_lock 8 "$lock_wait" "the emulated machine's kernel and initramfs" ||
   fail "another run prepares the kernel and initramfs"
 "$here/prepare.sh" "$images" || fail "could not prepare the kernel and initramfs"
 exec 8>&-

@@ -76,7 +76,7 @@ make_prefix() {
   mkdir -p "$wine_logs"
   log=$wine_logs/make-$(basename "$dir").log
   settings=$dir/nirevo-settings.reg
-  rm -rf "$dir"
+  remove "what was at $dir" "$dir" || return
   mkdir -p "$dir"
   {
     WINEDEBUG=$wine_errors bounded kMakePrefix "wineboot to make the prefix $dir" \
@@ -106,6 +106,20 @@ make_prefix() {
   fi
   system_files "$dir" >"$dir/.nirevo-system" ||
     { echo "making $dir: its system's files could not be listed"; return 1; }
+}
+
+# judge KEPT BITS RECIPE: why the kept prefix BITS at KEPT, of RECIPE, is to
+# be made anew, "absent" where there is none, or nothing where it is whole.
+judge() {
+  local lacks
+  if [ ! -e "$1/.nirevo-recipe" ]; then
+    if [ -e "$1" ]; then echo "it was never marked whole"; else echo absent; fi
+  elif [ "$(cat "$1/.nirevo-recipe")" != "$3" ]; then
+    echo "it was made by another Wine or recipe"
+  else
+    lacks=$(prefix_lacks "$1" "$2")
+    [ -z "$lacks" ] || echo "it lacks $lacks"
+  fi
 }
 
 # prefix_lacks DIR BITS: what prefix BITS at DIR lacks of a whole one, or
@@ -155,16 +169,13 @@ prepare() {
   mkdir -p "$state"
   echo "$working" >"$state/prefix-$bits"
   recipe=$(recipe "$bits")
-  if [ ! -e "$kept/.nirevo-recipe" ]; then
-    [ ! -e "$kept" ] || why="it was never marked whole"
-  elif [ "$(cat "$kept/.nirevo-recipe")" != "$recipe" ]; then
-    why="it was made by another Wine or recipe"
-  else
-    why=$(prefix_lacks "$kept" "$bits")
-    [ -z "$why" ] || why="it lacks $why"
-  fi
-  if [ ! -e "$kept/.nirevo-recipe" ] || [ -n "$why" ]; then
-    [ -z "$why" ] || echo "note: the kept prefix $kept is made anew: $why"
+  # Over the emulated machine's shared folder, a look at the kept prefix
+  # is a round trip to the host that may never come back.
+  why=$(bounded kCacheCopy "the kept prefix $kept to be judged" bash -c \
+          "$(declare -f judge prefix_lacks system_files); judge \"\$@\"" _ "$kept" "$bits" "$recipe") ||
+    { echo "$why"; return 1; }
+  if [ -n "$why" ]; then
+    [ "$why" = absent ] || echo "note: the kept prefix $kept is made anew: $why"
     make_prefix "$bits" "$working" || status=$?
     # A prefix judged not whole once its boot ended is made once more; one
     # whose boot outlived its bound is left to it.
@@ -196,15 +207,18 @@ forget_other_recipes() {
   local other fd
   ! "$root/scripts/in-emulated-machine.sh" || return 0
   [[ $1 == "$NIREVO_CACHE"/prefix* ]] || return 0
+  local held=() fds=()
   for other in "${1%-*}"-* "$NIREVO_CACHE"/wineprefix32-* "$NIREVO_CACHE"/wineprefix64-* \
                "$NIREVO_CACHE"/prefix64only-*; do
     if [ ! -d "$other" ] || [ "$other" = "$1" ]; then continue; fi
     # The lock file stays: a run that opened it already, to take the
     # prefix, must lock the same file as one that opens it later.
     exec {fd}>"$other.lock"
-    flock -n "$fd" && rm -rf "$other"
-    eval "exec $fd>&-"
+    if flock -n "$fd"; then held+=("$other"); fds+=("$fd"); else eval "exec $fd>&-"; fi
   done
+  # All at once, within one bound, holding their locks.
+  [ ${#held[@]} = 0 ] || remove "the prefixes of other recipes" "${held[@]}" || true
+  for fd in "${fds[@]}"; do eval "exec $fd>&-"; done
 }
 
 # keep_prefix WORKING KEPT RECIPE: copies the prefix made at WORKING to KEPT
@@ -212,13 +226,21 @@ forget_other_recipes() {
 # failed or outliving its bound (kCacheCopy) is unmarked, and made anew next
 # time.
 keep_prefix() {
-  rm -rf "$2"
-  if bounded kCacheCopy "the copy of $1 into the cache" cp -a "$1" "$2"; then
+  if remove "the prefix kept before at $2" "$2" &&
+     bounded kCacheCopy "the copy of $1 into the cache" cp -a "$1" "$2"; then
     echo "$3" >"$2/.nirevo-recipe"
   else
+    # Unmarked, it is made anew however much of it is left.
     echo "note: $1 could not be kept in $2, and is made anew next time"
-    rm -rf "$2"
   fi
+}
+
+# remove WHAT PATH...: removes PATH..., saying WHAT where that outlives its
+# bound.
+remove() {
+  local what=$1
+  shift
+  bounded kCacheCopy "$what to be removed" rm -rf "$@"
 }
 
 # copy_prefix KEPT WORKING: makes WORKING a copy of the prefix KEPT in which
@@ -229,10 +251,12 @@ keep_prefix() {
 # shellcheck disable=SC2016 # the arguments of bash -c
 copy_prefix() {
   local kept=$1 working=$2 target=$1
-  if [ -n "${NIREVO_CACHE_READ_ONLY:-}" ] && [[ $kept == "$NIREVO_CACHE/"* ]]; then
-    target=$NIREVO_CACHE_READ_ONLY/${kept#"$NIREVO_CACHE/"}
+  if "$root/scripts/in-emulated-machine.sh" && [[ $kept == "$NIREVO_CACHE/"* ]]; then
+    # The guest's read-only view of the cache (guest-init.sh mounts it).
+    target=${NIREVO_CACHE_READ_ONLY:?the emulated machine gives no read-only view of the cache}
+    target=$target/${kept#"$NIREVO_CACHE/"}
   fi
-  rm -rf "$working" && mkdir -p "$working" &&
+  remove "the working copy before at $working" "$working" && mkdir -p "$working" &&
     bounded kCacheCopy "the links from $working to the kept prefix" cp -as "$target/." "$working/" &&
     # Over the links, as real files: all but the system's large files.
     bounded kCacheCopy "the copy of the kept prefix's small files to $working" bash -c '

@@ -22,7 +22,8 @@ builds_lack() {
 install_player() {
   local unix=$2/drive_c/${3#C:\\}
   unix=${unix//\\//}
-  mkdir -p "$(dirname "$unix")" && cp --remove-destination "$1" "$unix"
+  mkdir -p "$(dirname "$unix")" &&
+    bounded kCacheCopy "the copy of $1 into the prefix" cp --remove-destination "$1" "$unix"
 }
 
 # install_players BITS DIR: in the 32-bit prefix the 32-bit player at

@@ -23,11 +23,11 @@ out() { echo $(($(w "$1") + $(w kKillAfter))); }
 display() { echo $(($(w kLockWait) + $(out kDisplayStarts) + $(display_stop))); }
 # The Wine server of each prefix to end.
 display_stop() { echo $((2 * $(out kServerEnds))); }
-# Making a prefix: the boot, its end, the settings, the server's end, and
-# its copy into the cache.
+# Making a prefix: what was there removed, the boot, its end, the settings
+# and the server's end.
 making() {
-  echo $(($(out kMakePrefix) + $(out kBootEnds) + $(out kPrefixSettings) + $(out kServerEnds) +
-          $(out kCacheCopy)))
+  echo $(($(out kCacheCopy) + $(out kMakePrefix) + $(out kBootEnds) + $(out kPrefixSettings) +
+          $(out kServerEnds)))
 }
 # counted WHAT COUNT: COUNT, said to be a number, or a stop naming WHAT.
 counted() {
@@ -39,12 +39,19 @@ tries() {
   counted "the warm-up's tries in prefix-readying.sh" \
     "$(sed -n 's/^warm_up_tries=\([0-9]*\)$/\1/p' "$here/prefix-readying.sh")"
 }
-# Another run's lock; a prefix made twice, or a kept one copied to where Wine
-# runs it (its links, then its small files); each warm-up in a new server
-# (the old one told to end and its end awaited, the new one started, the
-# first player), and the last server's end.
+larger() { echo $(($1 > $2 ? $1 : $2)); }
+# Another run's lock and the kept prefix judged; then the longer of its two
+# ways: made twice and kept (the copy kept before removed, the new one
+# copied in; or here the prefixes of other recipes removed), or copied to
+# where Wine runs it (what was there removed, its links, its small files);
+# both players copied in; each warm-up in a new server (the old one told to
+# end and its end awaited, the new one started, the first player), and the
+# last server's end. tests/harness/prefix.bats holds the longer way to this
+# sum, bound by bound.
 prefix_setup() {
-  echo $(($(w kLockWait) + 2 * $(making) + 2 * $(out kCacheCopy) +
+  echo $(($(w kLockWait) + $(out kCacheCopy) +
+          $(larger $((2 * $(making) + 2 * $(out kCacheCopy))) $((3 * $(out kCacheCopy)))) +
+          2 * $(out kCacheCopy) +
           $(tries) * (3 * $(out kServerEnds) + $(out kFirstPlayer)) + 2 * $(out kServerEnds)))
 }
 prefix_cleanup() { out kServerEnds; }  # its Wine server to end

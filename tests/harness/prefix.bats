@@ -20,22 +20,28 @@ setup() {
   mkdir -p "$NIREVO_BUILDS"/mingw-i686 "$NIREVO_BUILDS"/mingw-i686-tests
   touch "$NIREVO_BUILDS"/mingw-i686/winamp.exe "$NIREVO_BUILDS"/mingw-i686-tests/nirevo_e2e.exe
   # The launcher's stand-in: logs each call; STUB_BOOT says what wineboot
-  # leaves (a whole prefix, or system32 with an empty registry),
+  # leaves (a whole prefix, system32 with an empty registry, or the empty
+  # registry only the first time),
   # STUB_WARMUPS how many warm-ups fail before one passes, STUB_DISPLAY_GOES
   # that the display goes away at the first warm-up, its state cleared.
   cat >"$work/run" <<'STUB'
 #!/usr/bin/env bash
-shift  # BITS
+bits=$1
+shift
 echo "$*" >>"$NIREVO_E2E_STATE/../calls"
 windows=$NIREVO_PREFIX_DIR/drive_c/windows
 case "$1 $2" in
   "wineboot --init")
     mkdir -p "$windows/system32"
     touch "$windows/system32/kernel32.dll" "$windows/system32/psapi.dll" "$NIREVO_PREFIX_DIR/system.reg"
+    [ "$bits" = 32 ] || { mkdir -p "$windows/syswow64" && touch "$windows/syswow64/kernel32.dll"; }
     exit 53 ;;
   "reg import")
     printf '"Managed"="N"\n"Version"="win98"\n' >"$NIREVO_PREFIX_DIR/user.reg"
-    [ "$STUB_BOOT" != whole ] || echo '"ServicesPipeTimeout"=dword:000927c0' >"$NIREVO_PREFIX_DIR/system.reg" ;;
+    if [ "$STUB_BOOT" = whole ] || { [ "$STUB_BOOT" = empty-once ] &&
+         [ "$(grep -c '^reg import' "$NIREVO_E2E_STATE/../calls")" -gt 1 ]; }; then
+      echo '"ServicesPipeTimeout"=dword:000927c0' >"$NIREVO_PREFIX_DIR/system.reg"
+    fi ;;
   *) if [ -n "${STUB_DISPLAY_GOES:-}" ]; then
        kill "$(cut -d ' ' -f 1 "$NIREVO_E2E_STATE/xvfb")"
        rm -f "$NIREVO_E2E_STATE/xvfb"
@@ -111,7 +117,7 @@ made() { STUB_BOOT=whole prefix prepare 32; assert_success; assert_file_exists "
   assert_output --partial "made anew: it was made by another Wine or recipe"
 }
 
-@test "a prefix whose copy to where it is kept failed or outlived its bound is never marked" {
+@test "a prefix whose copy to where it is kept failed or outlived its bound is never marked, nor judged past its bound" {
   mkdir -p "$work/made" "$work/bin"
   printf '#!/bin/sh\nmkdir -p "$3" && echo cut >"$3/part"\nexit 1\n' >"$work/bin/cp"
   chmod +x "$work/bin/cp"
@@ -131,6 +137,14 @@ made() { STUB_BOOT=whole prefix prepare 32; assert_success; assert_file_exists "
     'source "$1"; waits=$2/waits; copy_prefix "$2/made" "$2/working"' _ "$prefix_sh" "$work"
   assert_failure
   assert_output --partial "waited for the links from $work/working to the kept prefix: gave up after"
+  # So is a look at a kept prefix that never comes back (over the emulated
+  # machine's shared folder, a round trip to the host).
+  made
+  printf '#!/bin/sh\nexec sleep 600\n' >"$work/bin/find"
+  chmod +x "$work/bin/find"
+  run env PATH="$work/bin:$PATH" bash -c 'source "$1"; waits=$2/waits; prepare 32' _ "$prefix_sh" "$work"
+  assert_failure
+  assert_output --partial "waited for the kept prefix $work/kept to be judged: gave up after"
 }
 
 @test "a boot that outlives its bound is said, left to it, and not marked" {
@@ -172,6 +186,41 @@ made() { STUB_BOOT=whole prefix prepare 32; assert_success; assert_file_exists "
   assert_file_exists "$copy/system.reg"
   assert_link_not_exists "$copy/system.reg"
   assert_equal "$(readlink -f "$copy/dosdevices/c:")" "$copy/drive_c"
+}
+
+@test "a prefix's set-up waits at most its time-out: its longer way, bound by bound, is what timeouts.sh adds up" {
+  # The 64-bit prefix in the emulated machine: both players, and a prefix
+  # made in memory is kept in the cache.
+  export NIREVO_WINEPREFIX64=$work/kept64
+  mkdir -p "$NIREVO_BUILDS/mingw-x86_64"
+  touch "$NIREVO_BUILDS"/mingw-x86_64/{winamp.exe,nirevo_e2e.exe}
+  # Runs a function of prefix.sh, noting the wait of every bounded command.
+  counting() {
+    : >"$work/bounds"
+    run env NIREVO_EMULATED_MACHINE=1 bash -c 'source "$1"; working_prefixes=$2 noted=$3; eval "uncounted_$(declare -f bounded)"
+                 bounded() { echo "$1" >>"$noted"; uncounted_bounded "$@"; }; shift 3; "$@"' _ \
+      "$prefix_sh" "$work/memory" "$work/bounds" "$@"
+  }
+  w() { "$root/scripts/wine/waits.sh" "$1"; }
+  waited() {
+    local name sum=0
+    while read -r name; do sum=$((sum + $(w "$name") + $(w kKillAfter))); done <"$work/bounds"
+    echo "$sum"
+  }
+  # Another run's lock is no bounded command: taken here, there is none.
+  most=$(($("$root/scripts/wine/timeouts.sh" prefix-setup) - $(w kLockWait)))
+  # Made once more and kept, every warm-up failing: the longer way.
+  STUB_BOOT=empty-once STUB_WARMUPS=99 counting setup 64
+  assert_failure
+  assert_output --partial "making $work/memory/kept64 once more"
+  assert_equal "$(grep -c kFirstPlayer "$work/bounds")" 3
+  assert_equal "$(waited)" "$most"
+  # Copied from the cache: the shorter.
+  STUB_BOOT=whole counting prepare 64
+  assert_success
+  STUB_WARMUPS=99 counting setup 64
+  assert_output --partial "kept, copied to"
+  (($(waited) <= most))
 }
 
 @test "a warm-up that fails is tried again in a new Wine server, up to three times" {
@@ -346,7 +395,7 @@ made() { STUB_BOOT=whole prefix prepare 32; assert_success; assert_file_exists "
 @test "a program that outlives its bound is ended, saying which wait ran out, and one deaf to its end killed" {
   # The shortest bound at the smallest scale: a second, and a second more.
   run env NIREVO_WINE_LOADER=/bin/sh NIREVO_PREFIX_DIR="$work/kept" NIREVO_WAIT_SCALE=0.01 \
-    timeout 120 "$root/scripts/wine/run.sh" --bound kProgramEnds 64 -c 'trap "" TERM; sleep 600'
+    "$root/scripts/wine/run.sh" --bound kProgramEnds 64 -c 'trap "" TERM; sleep 600'
   assert_failure 124
   assert_output --regexp '^waited for the program to end: gave up after [0-9]+ s \(bound 1 s\)$'
   run env NIREVO_WINE_LOADER=/bin/sh NIREVO_PREFIX_DIR="$work/kept" \

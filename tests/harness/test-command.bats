@@ -132,7 +132,7 @@ case $(basename "$0") in package.sh) echo build/nirevo.zip ;; esac'
   test_command_tree
   run env PATH="$tree/bin:$PATH" "$tree/scripts/test.sh"
   assert_success
-  assert_output --partial "ran: e2e.sh --timeout"
+  assert_output --partial "ran: e2e.sh --deadline"
   assert_output --partial "ran: check-reproducible.sh build/nirevo.zip"
   assert_output --partial "-- all: "
   STUB_FAILS=e2e.sh run env PATH="$tree/bin:$PATH" "$tree/scripts/test.sh"
@@ -145,13 +145,35 @@ case $(basename "$0") in package.sh) echo build/nirevo.zip ;; esac'
   refute_output --partial "ran: e2e.sh"
 }
 
+@test "the end-to-end lines end by their deadline: CTest stops there, the emulated machine five minutes later" {
+  parts 'true'  # the clone
+  mkdir -p "$clone/bin"
+  printf '#!/bin/sh\n[ "$1" != --timeout ] || { echo "bound: $2"; shift 2; }\nexec "$@"\n' \
+    >"$clone/scripts/with-32bit.sh"
+  printf '#!/bin/sh\necho "ctest $*"\n' >"$clone/bin/ctest"
+  printf '#!/bin/sh\n' >"$clone/bin/cmake"
+  chmod +x "$clone/scripts/with-32bit.sh" "$clone/bin/"*
+  deadline=$(($(date +%s) + 3600))
+  # CTest takes the time of day where it runs, in that machine's local time.
+  TZ=Asia/Tokyo PATH=$clone/bin:$PATH run "$clone/scripts/e2e.sh" --deadline "$deadline" -L frozen
+  assert_success
+  assert_line --regexp '^bound: (3899|3900)$'
+  assert_line "ctest --preset e2e --stop-time $(TZ=Asia/Tokyo date -d "@$deadline" +%H:%M:%S) -L frozen"
+  # A deadline already past would be the same time tomorrow to CTest.
+  PATH=$clone/bin:$PATH run "$clone/scripts/e2e.sh" --deadline "$(($(date +%s) - 60))"
+  assert_failure 2
+  assert_output --partial "is no time still to come"
+  PATH=$clone/bin:$PATH run "$clone/scripts/e2e.sh"
+  assert_output "ctest --preset e2e"
+}
+
 @test "a second run of the end-to-end lines in the same clone waits for the first before it configures, saying so" {
   parts 'true'  # the clone
   printf '#!/bin/sh\necho "configured and ran"\nexec sleep 600\n' >"$clone/scripts/with-32bit.sh"
-  "$clone/scripts/e2e.sh" --timeout 60 </dev/null >/dev/null 2>&1 3>&- &
+  "$clone/scripts/e2e.sh" </dev/null >/dev/null 2>&1 3>&- &
   first_run=$!
   wait_until "the first run's lock" '! flock -n "$1" true' "$clone/build/e2e-lines.lock"
-  "$clone/scripts/e2e.sh" --timeout 60 </dev/null >"$BATS_TEST_TMPDIR/second.log" 2>&1 3>&- &
+  "$clone/scripts/e2e.sh" </dev/null >"$BATS_TEST_TMPDIR/second.log" 2>&1 3>&- &
   second=$!
   wait_until "the second run's note" 'grep -q "^note: " "$1"' "$BATS_TEST_TMPDIR/second.log"
   run cat "$BATS_TEST_TMPDIR/second.log"

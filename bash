@@ -1,0 +1,2 @@
+kCacheCopy
+kCacheCopy
