@@ -9,14 +9,19 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 zip=$1
-shipped=(mingw-i686/nirevo.dll mingw-i686-plain/nirevo.dll mingw-i686/saori-call.exe
-         mingw-i686/nirevo-check.exe mingw-x86_64/nirevo.dll mingw-x86_64/saori-call.exe
+# shellcheck source=SCRIPTDIR/wine/layout.sh
+source scripts/wine/layout.sh
+# The builds that ship, and the 64-bit twin; each build folder under build/
+# is its preset's name.
+presets=("${shipped#"$root/build/"}" "${shipped_plain#"$root/build/"}" mingw-x86_64)
+binaries=("${presets[0]}/nirevo.dll" "${presets[1]}/nirevo.dll" "${presets[0]}/saori-call.exe"
+         "${presets[0]}/nirevo-check.exe" mingw-x86_64/nirevo.dll mingw-x86_64/saori-call.exe
          mingw-x86_64/nirevo-check.exe)
 
 elsewhere=$(mktemp -d /tmp/nirevo-rebuild.XXXXXX)
 trap 'rm -rf "$elsewhere"' EXIT
 
-python3 - "$root" "${shipped[@]/#/build/}" <<'PY'
+python3 - "$root" "${binaries[@]/#/build/}" <<'PY'
 import struct, sys
 root = sys.argv[1].encode()
 for path in sys.argv[2:]:
@@ -36,13 +41,13 @@ tar -C "$root" --exclude=./build --exclude=./.git -cf - . | tar -C "$elsewhere" 
   # Built anew, never served by ccache (else it would compare a build with
   # itself): ccache is off, and its cache would be an empty one of its own.
   export TZ=Asia/Tokyo CCACHE_DISABLE=1 CCACHE_DIR=$elsewhere/ccache
-  for preset in mingw-i686 mingw-i686-plain mingw-x86_64; do
+  for preset in "${presets[@]}"; do
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset" --target nirevo saori-call nirevo-check >/dev/null
   done
   scripts/package.sh >/dev/null
 )
-for file in "${shipped[@]}" "${zip#build/}"; do
+for file in "${binaries[@]}" "${zip#build/}"; do
   if ! cmp -s "build/$file" "$elsewhere/build/$file"; then
     echo "reproducible: build/$file differs when built again in another place" >&2
     exit 1
@@ -74,4 +79,4 @@ wanted = time.gmtime(int(sys.argv[2]))[:5]
 for entry in zipfile.ZipFile(sys.argv[1]).infolist():
     assert entry.date_time[:5] == wanted, f'{entry.filename} is dated {entry.date_time}, not {wanted} (UTC)'
 PY
-echo "reproducible: ${#shipped[@]} binaries and the zip, built again under another path, are byte for byte the same; with SOURCE_DATE_EPOCH the zip is the same in UTC and in Tokyo"
+echo "reproducible: ${#binaries[@]} binaries and the zip, built again under another path, are byte for byte the same; with SOURCE_DATE_EPOCH the zip is the same in UTC and in Tokyo"

@@ -17,10 +17,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 version=$(sed -n 's/^project(nirevo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 zip=${1:-build/nirevo-$version-win32.zip}
-python3 - "$zip" "nirevo-$version" <<'PY'
+# shellcheck source=SCRIPTDIR/wine/layout.sh
+source scripts/wine/layout.sh
+python3 - "$zip" "nirevo-$version" "$shipped" "$shipped_plain" <<'PY'
 import os, sys, time, zipfile
 
-zip_path, top = sys.argv[1], sys.argv[2]
+zip_path, top, shipped, shipped_plain = sys.argv[1:5]
 epoch = os.environ.get("SOURCE_DATE_EPOCH")
 # Zip times start in 1980.
 stamp = time.gmtime(max(int(epoch), 315532800))[:6] if epoch else (2026, 1, 1, 0, 0, 0)
@@ -31,11 +33,11 @@ def notepad(text):
 
 
 files = [
-    ("nirevo.dll", open("build/mingw-i686/nirevo.dll", "rb").read()),
-    ("plain/nirevo.dll", open("build/mingw-i686-plain/nirevo.dll", "rb").read()),
+    ("nirevo.dll", open(f"{shipped}/nirevo.dll", "rb").read()),
+    ("plain/nirevo.dll", open(f"{shipped_plain}/nirevo.dll", "rb").read()),
     ("plain/README.txt", notepad(open("docs/plain-readme.txt", encoding="utf-8").read())),
-    ("saori-call.exe", open("build/mingw-i686/saori-call.exe", "rb").read()),
-    ("nirevo-check.exe", open("build/mingw-i686/nirevo-check.exe", "rb").read()),
+    ("saori-call.exe", open(f"{shipped}/saori-call.exe", "rb").read()),
+    ("nirevo-check.exe", open(f"{shipped}/nirevo-check.exe", "rb").read()),
     ("nirevo_license.txt", notepad(open("LICENSE", encoding="utf-8").read())),
     ("reference.txt", notepad(open("docs/reference.md", encoding="utf-8").read())),
     ("reference.ja.txt", notepad(open("docs/reference.ja.md", encoding="utf-8").read())),
