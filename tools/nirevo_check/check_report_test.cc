@@ -196,36 +196,80 @@ TEST(CheckReportTest, SpeaksJapanese) {
   EXPECT_TRUE(desktop.Balanced());
 }
 
-// How the report names each platform's way of inspecting processes, and
-// each reason the player's path was not seen, in both languages.
+// The whole report over a desktop with the player alone, for each
+// platform's way of inspecting processes and each reason the player's path
+// was not seen, in both languages: the same report but for the inspection,
+// the path and what follows from it.
+std::string ReportOfThePlayerAlone(Language language, platform::WindowHandle window,
+                                   const std::string& inspection, const std::string& path) {
+  const std::string handle = HandleText(window);
+  const bool found = path.find("\"") != std::string::npos;
+  if (language == Language::kEnglish) {
+    return "nirevo-check (32-bit): the module's own search for the player's window\n" +
+           inspection + "\n\n" + (found ? "qualifies" : "not the player") + ": window " +
+           handle + ", pid 100\n"
+           "  title: \"1. Artist - Title - Winamp\"\n" + path + "\n"
+           "  title contains \"Winamp\": yes\n"
+           "  title does not contain \"Winamp AL\": yes\n"
+           "  path contains \"\\Winamp\\winamp.exe\": " + (found ? "yes" : "not checked") +
+           "\n\n" +
+           (found ? "result: the module would use window " + handle +
+                        " (the last that qualifies),\n"
+                        "        so iswinamprun answers 1\n"
+                        "answer: the player answers (playback state 0: stopped),\n"
+                        "        so commands reach it\n"
+                        "titles: no Unicode title (a player older than Winamp 5, or an empty\n"
+                        "        playlist): a character the system's code page lacks is lost\n"
+                  : "result: no window qualifies, so iswinamprun answers 0\n");
+  }
+  return "nirevo-check（32ビット版）：モジュールと同じ方法でプレイヤーを探します\n" + inspection +
+         "\n\n" + (found ? "プレイヤーとみなします" : "プレイヤーではありません") +
+         "：ウィンドウ " + handle + "、pid 100\n"
+         "  タイトル：\"1. Artist - Title - Winamp\"\n" + path + "\n"
+         "  タイトルに \"Winamp\" を含む：はい\n"
+         "  タイトルに \"Winamp AL\" を含まない：はい\n"
+         "  パスに \"\\Winamp\\winamp.exe\" を含む：" + (found ? "はい" : "調べていません") +
+         "\n\n" +
+         (found ? "結果：モジュールはウィンドウ " + handle + "（条件を満たす最後のもの）を使うので、\n"
+                      "      iswinamprun は 1 を返します\n"
+                      "応答：プレイヤーは応答しました（再生状態 0：停止中）。\n"
+                      "      コマンドは届きます\n"
+                      "曲名：Unicode の曲名がありません（Winamp 5 より前のプレイヤーか、\n"
+                      "      プレイリストが空です）。システムの文字コードにない文字は失われます\n"
+                : "結果：条件を満たすウィンドウがないので、iswinamprun は 0 を返します\n");
+}
+
 TEST(CheckReportTest, NamesEachPlatformAndEachReasonInBothLanguages) {
   struct Case {
     std::function<void(SimDesktop&)> set_up;
     std::string english_inspection, english_path;
     std::string japanese_inspection, japanese_path;
+    int status;
   };
   const std::string found = std::string("\"") + kInstalled + "\"";
   const std::vector<Case> cases = {
       {[](SimDesktop&) {},
        "process inspection: PSAPI (Windows NT family, platform id 2)", "  path: " + found,
-       "プロセスの調べ方：PSAPI（Windows NT 系、プラットフォーム ID 2）", "  パス：" + found},
+       "プロセスの調べ方：PSAPI（Windows NT 系、プラットフォーム ID 2）", "  パス：" + found, 0},
       {[](SimDesktop& d) { d.platform_id = platform::kPlatformWin32Windows; },
        "process inspection: Toolhelp (Windows 95 family, platform id 1)", "  path: " + found,
-       "プロセスの調べ方：Toolhelp（Windows 95 系、プラットフォーム ID 1）", "  パス：" + found},
+       "プロセスの調べ方：Toolhelp（Windows 95 系、プラットフォーム ID 1）", "  パス：" + found, 0},
       {[](SimDesktop& d) { d.platform_id = 3; },
        "process inspection: none (unknown platform id 3)", "  path: none (unknown platform)",
-       "プロセスの調べ方：なし（不明なプラットフォーム ID 3）", "  パス：なし（不明なプラットフォームです）"},
+       "プロセスの調べ方：なし（不明なプラットフォーム ID 3）", "  パス：なし（不明なプラットフォームです）",
+       1},
       {[](SimDesktop& d) { d.psapi_present = false; },
        "process inspection: PSAPI (Windows NT family, platform id 2)",
        "  path: none (PSAPI.DLL is missing)",
        "プロセスの調べ方：PSAPI（Windows NT 系、プラットフォーム ID 2）",
-       "  パス：なし（PSAPI.DLL がありません）"},
+       "  パス：なし（PSAPI.DLL がありません）", 1},
       {[](SimDesktop& d) { d.missing_entry_points.insert("GetModuleFileNameExA"); },
        "process inspection: PSAPI (Windows NT family, platform id 2)",
        "  path: none (PSAPI.DLL lacks EnumProcessModules or GetModuleFileNameExA)",
        "プロセスの調べ方：PSAPI（Windows NT 系、プラットフォーム ID 2）",
        "  パス：なし（PSAPI.DLL に EnumProcessModules か\n"
-       "              GetModuleFileNameExA がありません）"},
+       "              GetModuleFileNameExA がありません）",
+       1},
       {[](SimDesktop& d) {
          d.platform_id = platform::kPlatformWin32Windows;
          d.missing_entry_points.insert("Process32Next");
@@ -233,20 +277,21 @@ TEST(CheckReportTest, NamesEachPlatformAndEachReasonInBothLanguages) {
        "process inspection: Toolhelp (Windows 95 family, platform id 1)",
        "  path: none (kernel32 lacks the Toolhelp functions)",
        "プロセスの調べ方：Toolhelp（Windows 95 系、プラットフォーム ID 1）",
-       "  パス：なし（kernel32 に Toolhelp の関数がありません）"},
+       "  パス：なし（kernel32 に Toolhelp の関数がありません）", 1},
   };
   for (const Case& c : cases) {
     for (const Language language : {Language::kEnglish, Language::kJapanese}) {
       SimDesktop desktop;
       c.set_up(desktop);
-      desktop.AddPlayer();
+      const platform::WindowHandle window = desktop.AddPlayer();
       const WholeReport report = CheckForThePlayer(desktop, language, nullptr, 32);
       std::string text;
       for (const std::string& line : report.lines) text += line + "\n";
       const bool english = language == Language::kEnglish;
-      EXPECT_EQ(report.lines.at(1), english ? c.english_inspection : c.japanese_inspection);
-      EXPECT_NE(text.find((english ? c.english_path : c.japanese_path) + "\n"), std::string::npos)
-          << text;
+      EXPECT_EQ(text, ReportOfThePlayerAlone(language, window,
+                                             english ? c.english_inspection : c.japanese_inspection,
+                                             english ? c.english_path : c.japanese_path));
+      EXPECT_EQ(report.status, c.status) << text;
       EXPECT_TRUE(desktop.Balanced());
     }
   }
