@@ -67,15 +67,20 @@ if(NIREVO_TESTS)
                        DISCOVERY_TIMEOUT ${NIREVO_TEST_DISCOVERY_TIMEOUT}
                        PROPERTIES TIMEOUT ${NIREVO_TEST_TIMEOUT})
 
-  # The Win32 platform itself, built against stand-ins of the Win32
-  # functions that note what it passes them: its own binary, since the
-  # stand-ins take the SDK's names.
-  add_executable(nirevo_win32_platform_tests src/platform/win32_platform_test.cc
-                 src/platform/win32_platform.cc src/testing/win32_api/win32_calls.cc)
-  target_include_directories(nirevo_win32_platform_tests PRIVATE src src/testing/win32_api)
-  target_link_libraries(nirevo_win32_platform_tests PRIVATE nirevo_warnings GTest::gtest
+  # The code that calls Win32 itself (the platform, the tools' console
+  # text), built against stand-ins of the Win32 functions that note what it
+  # passes them: its own binary, since the stand-ins take the SDK's names.
+  add_executable(nirevo_win32_calls_tests
+      src/platform/win32_platform_test.cc
+      src/platform/win32_platform.cc
+      tools/common/console_text_test.cc
+      tools/common/console_text.cc
+      tools/common/language.cc
+      src/testing/win32_api/win32_calls.cc)
+  target_include_directories(nirevo_win32_calls_tests PRIVATE src tools src/testing/win32_api)
+  target_link_libraries(nirevo_win32_calls_tests PRIVATE nirevo_warnings GTest::gtest
                         GTest::gtest_main)
-  gtest_discover_tests(nirevo_win32_platform_tests DISCOVERY_MODE PRE_TEST
+  gtest_discover_tests(nirevo_win32_calls_tests DISCOVERY_MODE PRE_TEST
                        DISCOVERY_TIMEOUT ${NIREVO_TEST_DISCOVERY_TIMEOUT}
                        PROPERTIES TIMEOUT ${NIREVO_TEST_TIMEOUT})
 

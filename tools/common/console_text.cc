@@ -5,17 +5,21 @@
 namespace nirevo::tools {
 namespace {
 
-std::wstring Widen(UINT code_page, std::string_view text) {
+// Windows' UTF-16 text, in whatever type the headers give its characters.
+using WideText = std::basic_string<WCHAR>;
+using WideView = std::basic_string_view<WCHAR>;
+
+WideText Widen(UINT code_page, std::string_view text) {
   if (text.empty() || text.size() > INT_MAX) return {};
   const int size = static_cast<int>(text.size());
   const int wide = MultiByteToWideChar(code_page, 0, text.data(), size, nullptr, 0);
   if (wide <= 0) return {};
-  std::wstring result(static_cast<std::size_t>(wide), L'\0');
+  WideText result(static_cast<std::size_t>(wide), WCHAR{});
   MultiByteToWideChar(code_page, 0, text.data(), size, result.data(), wide);
   return result;
 }
 
-std::string ToUtf8(std::wstring_view text) {
+std::string ToUtf8(WideView text) {
   if (text.empty() || text.size() > INT_MAX) return {};
   const int size = static_cast<int>(text.size());
   const int narrow = WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr,
@@ -35,7 +39,7 @@ bool WriteText(DWORD which, std::string_view text) {
   if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return false;
   DWORD mode = 0;
   if (GetConsoleMode(handle, &mode)) {
-    const std::wstring wide = Widen(CP_UTF8, text);
+    const WideText wide = Widen(CP_UTF8, text);
     DWORD written = 0;
     return wide.size() == 0 ||
            WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);

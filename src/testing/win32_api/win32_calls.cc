@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <type_traits>
 
 namespace nirevo::test::win32 {
@@ -16,6 +17,7 @@ std::vector<Call> calls;
 Answers answers;
 std::uint32_t version_info_size = 0;
 std::uint32_t process_entry_size = 0;
+std::string written;
 
 template <typename T>
 std::uintptr_t Number(T value) {
@@ -35,7 +37,11 @@ std::uintptr_t Note(const char* function, Arguments... arguments) {
 }
 
 const std::vector<Call>& Calls() { return calls; }
-void Forget() { calls.clear(); }
+void Forget() {
+  calls.clear();
+  written.clear();
+}
+const std::string& Written() { return written; }
 Answers& NextAnswers() { return answers; }
 std::uint32_t LastVersionInfoSize() { return version_info_size; }
 std::uint32_t LastProcessEntrySize() { return process_entry_size; }
@@ -129,4 +135,28 @@ BOOL WINAPI Process32First(HANDLE snapshot, PROCESSENTRY32* entry) {
 }
 BOOL WINAPI Process32Next(HANDLE snapshot, PROCESSENTRY32* entry) {
   return nirevo::test::win32::WalkProcess("Process32Next", snapshot, entry);
+}
+HANDLE WINAPI GetStdHandle(DWORD which) {
+  Note("GetStdHandle", which);
+  return nirevo::test::win32::NextAnswers().std_handle;
+}
+BOOL WINAPI GetConsoleMode(HANDLE console, LPDWORD mode) {
+  *mode = 0;
+  Note("GetConsoleMode", console);
+  return nirevo::test::win32::NextAnswers().console;
+}
+BOOL WINAPI WriteConsoleW(HANDLE console, const void* text, DWORD count, LPDWORD written,
+                          LPVOID reserved) {
+  *written = count;
+  return static_cast<BOOL>(Note("WriteConsoleW", console, text, count, reserved));
+}
+BOOL WINAPI WriteFile(HANDLE file, LPCVOID bytes, DWORD count, LPDWORD written,
+                      LPVOID overlapped) {
+  *written = std::min(count, nirevo::test::win32::NextAnswers().most_written);
+  nirevo::test::win32::written.append(static_cast<const char*>(bytes), *written);
+  return static_cast<BOOL>(Note("WriteFile", file, count, overlapped));
+}
+LANGID WINAPI GetUserDefaultUILanguage() {
+  Note("GetUserDefaultUILanguage");
+  return nirevo::test::win32::NextAnswers().ui_language;
 }

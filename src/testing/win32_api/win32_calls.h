@@ -32,9 +32,14 @@ const std::vector<Call>& Calls();
 void Forget();
 
 // What the stand-ins answer: a call's success (nonzero) or count, a sent
-// message's result, the bytes a read copies.
+// message's result, the bytes a read copies, the standard handle, whether it
+// is a console, the most bytes one WriteFile writes, the user's language.
 struct Answers {
   std::uintptr_t result = 1;
+  void* std_handle = reinterpret_cast<void*>(0x50);
+  bool console = false;
+  std::uint32_t most_written = 0xFFFFFFFF;
+  std::uint16_t ui_language = 0x0409;
   std::uintptr_t message_result = 0;
   std::size_t bytes_read = 0;
   std::uint32_t platform_id = 2;
@@ -42,6 +47,9 @@ struct Answers {
   std::uint32_t process_id = 0;
 };
 Answers& NextAnswers();
+
+// The bytes written to files, one after another.
+const std::string& Written();
 
 // The size fields that the platform set in the structures it passed.
 std::uint32_t LastVersionInfoSize();

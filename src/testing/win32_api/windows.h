@@ -1,6 +1,7 @@
 // A stand-in for the Windows SDK's <windows.h>, for the native build of the
-// Win32 platform (src/platform/win32_platform.cc): the types, constants and
-// functions that file uses, the constants with the SDK's values, and each
+// Win32 platform (src/platform/win32_platform.cc) and of the tools' console
+// text (tools/common/console_text.cc): the types, constants and functions
+// those files use, the constants with the SDK's values, and each
 // function recording what it was called with (win32_calls.h), so that a
 // native test reads the flags and code pages the platform passes, which no
 // simulated desktop sees. Never part of the DLL.
@@ -28,6 +29,8 @@ using LONG_PTR = std::intptr_t;
 using WPARAM = UINT_PTR;
 using LPARAM = LONG_PTR;
 using LRESULT = LONG_PTR;
+using WORD = std::uint16_t;
+using LANGID = WORD;
 using HANDLE = void*;
 using HWND = void*;
 using HMODULE = void*;
@@ -65,6 +68,10 @@ using WNDENUMPROC = BOOL(CALLBACK*)(HWND, LPARAM);
 #define WC_COMPOSITECHECK 0x00000200
 #define WC_NO_BEST_FIT_CHARS 0x00000400
 #define WC_ERR_INVALID_CHARS 0x00000080
+// The standard handles, and what GetStdHandle answers for none.
+#define STD_OUTPUT_HANDLE (static_cast<DWORD>(-11))
+#define STD_ERROR_HANDLE (static_cast<DWORD>(-12))
+#define INVALID_HANDLE_VALUE (reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(-1)))
 // OpenProcess's access rights.
 #define PROCESS_VM_READ 0x0010
 #define PROCESS_QUERY_INFORMATION 0x0400
@@ -101,5 +108,11 @@ int WINAPI MultiByteToWideChar(UINT code_page, DWORD flags, LPCCH text, int coun
                                int capacity);
 int WINAPI WideCharToMultiByte(UINT code_page, DWORD flags, LPCWCH wide, int count, LPSTR text,
                                int capacity, LPCCH default_char, LPBOOL used_default);
+HANDLE WINAPI GetStdHandle(DWORD which);
+BOOL WINAPI GetConsoleMode(HANDLE console, LPDWORD mode);
+BOOL WINAPI WriteConsoleW(HANDLE console, const void* text, DWORD count, LPDWORD written,
+                          LPVOID reserved);
+BOOL WINAPI WriteFile(HANDLE file, LPCVOID bytes, DWORD count, LPDWORD written, LPVOID overlapped);
+LANGID WINAPI GetUserDefaultUILanguage();
 
 #endif  // NIREVO_TESTING_WIN32_API_WINDOWS_H_
