@@ -5,7 +5,8 @@
 # fail: a prefix is judged by what it holds, made once more or made anew
 # saying why, never marked unless whole, kept when a build is missing or the
 # display went away; a warm-up that fails is tried again in a new Wine
-# server; the waits run out saying which; a prefix another run holds is
+# server; the waits run out saying which, and a set-up's bounded steps add
+# up to what its time-out counts; a prefix another run holds is
 # waited for, neither forgotten nor taken, and its keeper holds none of the
 # run's pipes; Wine runs with a fixed address layout.
 
