@@ -312,7 +312,7 @@ made() { STUB_BOOT=whole prefix prepare 32; assert_success; assert_file_exists "
   # the run (the keeper's parent's parent here: bash, then prefix.sh) ends.
   bash -c 'bash "$1" setup 32 >/dev/null 2>&1; sleep 2' _ "$prefix_sh" &
   holder=$!
-  wait_until "the other run's lock" '! flock -n "$1" true' "$lock"
+  wait_until "the other run's lock" '[ -e "$1" ] && ! flock -n "$1" true' "$lock"
   prefix take 32
   assert_success
   assert_output --partial "note: another run holds the prefix $work/kept; waiting for it"

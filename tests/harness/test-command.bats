@@ -47,7 +47,7 @@ parts() {
   bash -c 'cd "$1" && source scripts/nirevo-cache.sh && source scripts/parts.sh && one_run_per_clone &&
            exec sleep 600' _ "$clone" </dev/null >/dev/null 2>&1 3>&- &
   first_run=$!
-  wait_until "the first run's lock" '! flock -n "$1" true' "$clone/build/test-command.lock"
+  wait_until "the first run's lock" '[ -e "$1" ] && ! flock -n "$1" true' "$clone/build/test-command.lock"
   bash -c 'cd "$1" && source scripts/nirevo-cache.sh && source scripts/parts.sh && one_run_per_clone &&
            echo second' _ "$clone" </dev/null >"$BATS_TEST_TMPDIR/second.log" 2>&1 3>&- &
   second=$!
@@ -172,7 +172,7 @@ case $(basename "$0") in package.sh) echo build/nirevo.zip ;; esac'
   printf '#!/bin/sh\necho "configured and ran"\nexec sleep 600\n' >"$clone/scripts/with-32bit.sh"
   "$clone/scripts/e2e.sh" </dev/null >/dev/null 2>&1 3>&- &
   first_run=$!
-  wait_until "the first run's lock" '! flock -n "$1" true' "$clone/build/e2e-lines.lock"
+  wait_until "the first run's lock" '[ -e "$1" ] && ! flock -n "$1" true' "$clone/build/e2e-lines.lock"
   "$clone/scripts/e2e.sh" </dev/null >"$BATS_TEST_TMPDIR/second.log" 2>&1 3>&- &
   second=$!
   wait_until "the second run's note" 'grep -q "^note: " "$1"' "$BATS_TEST_TMPDIR/second.log"
