@@ -8,7 +8,8 @@
 # holds every time-out above what this prints.
 #   timeouts.sh STEP
 # STEP: display (display.sh start), display-stop, prefix-setup (prefix.sh
-# setup), prefix-cleanup, line (one line: run.sh --bound kLineRuns),
+# setup; prefix-made and prefix-copied: each of its two ways once it holds
+# the prefix), prefix-cleanup, line (one line: run.sh --bound kLineRuns),
 # failure-paths (tests/harness/wine/failure-paths.bats), or all: every test
 # of the list one after another, each to its CTest time-out, the bound of
 # the emulated machine that runs them when none is given.
@@ -39,31 +40,41 @@ tries() {
   counted "the warm-up's tries in prefix-readying.sh" \
     "$(sed -n 's/^warm_up_tries=\([0-9]*\)$/\1/p' "$here/prefix-readying.sh")"
 }
-larger() { echo $(($1 > $2 ? $1 : $2)); }
-# Another run's lock and the kept prefix judged; then the longer of its two
-# ways: made twice and kept (the copy kept before removed, the new one
-# copied in; or here the prefixes of other recipes removed), or copied to
-# where Wine runs it (what was there removed, its links, its small files);
-# both players copied in; each warm-up in a new server (the old one told to
-# end and its end awaited, the new one started, the first player), and the
-# last server's end. tests/harness/prefix.bats holds the longer way to this
-# sum, bound by bound.
+# Copying the kept prefix to where Wine runs it: what was there removed,
+# its links, its small files.
+copying() { echo $((3 * $(out kCacheCopy))); }
+# The player copied into a prefix (the 64-bit one has two).
+player() { out kCacheCopy; }
+# What a set-up waits for once it holds the prefix, each of its two ways:
+# the kept prefix judged; made twice and kept (the copy kept before
+# removed, the new one copied in; or here the prefixes of other recipes
+# removed), or copied to where Wine runs it; both players copied in; each
+# warm-up in a new server (the old one told to end and its end awaited, the
+# new one started, the first player), and the last server's end.
+# tests/harness/prefix.bats runs each way and holds it to this sum, bound
+# for bound.
+readying() {
+  echo $((2 * $(player) + $(tries) * (3 * $(out kServerEnds) + $(out kFirstPlayer)) +
+          2 * $(out kServerEnds)))
+}
+prefix_made() { echo $(($(out kCacheCopy) + 2 * $(making) + 2 * $(out kCacheCopy) + $(readying))); }
+prefix_copied() { echo $(($(out kCacheCopy) + $(copying) + $(readying))); }
+# Another run's lock, and the longer way.
 prefix_setup() {
-  echo $(($(w kLockWait) + $(out kCacheCopy) +
-          $(larger $((2 * $(making) + 2 * $(out kCacheCopy))) $((3 * $(out kCacheCopy)))) +
-          2 * $(out kCacheCopy) +
-          $(tries) * (3 * $(out kServerEnds) + $(out kFirstPlayer)) + 2 * $(out kServerEnds)))
+  local made copied
+  made=$(prefix_made) copied=$(prefix_copied)
+  echo $(($(w kLockWait) + (made > copied ? made : copied)))
 }
 prefix_cleanup() { out kServerEnds; }  # its Wine server to end
 line() { out kLineRuns; }
 # Its tests run programs bounded as a line is (each run.sh --bound in the
-# file), copy a prefix (its links, then its small files), wait once for a
+# file), copy the kept prefix and a player into the copy, wait once for a
 # player's start, and end the copy's Wine server.
 failure_paths() {
   local runs
   runs=$(counted "the bounded runs in failure-paths.bats" \
     "$(grep -c 'scripts/wine/run.sh" --bound' "$here/../../tests/harness/wine/failure-paths.bats")")
-  echo $((runs * $(line) + 2 * $(out kCacheCopy) + $(w kProgramStarts) + $(out kServerEnds)))
+  echo $((runs * $(line) + $(copying) + $(player) + $(w kProgramStarts) + $(out kServerEnds)))
 }
 # The lines as cmake/e2e_lines.cmake declares them, each one at most.
 lines() {
@@ -81,6 +92,7 @@ all() {
 }
 
 case ${1:-} in
-  display|display-stop|prefix-setup|prefix-cleanup|line|failure-paths|all) "${1//-/_}" ;;
+  display|display-stop|prefix-setup|prefix-made|prefix-copied|prefix-cleanup|line|failure-paths|all)
+    "${1//-/_}" ;;
   *) sed -n '/^#   timeouts.sh/,/^set /p' "$0" | sed '$d' >&2; exit 2 ;;
 esac

@@ -189,7 +189,7 @@ made() { STUB_BOOT=whole prefix prepare 32; assert_success; assert_file_exists "
   assert_equal "$(readlink -f "$copy/dosdevices/c:")" "$copy/drive_c"
 }
 
-@test "a prefix's set-up waits at most its time-out: its longer way, bound by bound, is what timeouts.sh adds up" {
+@test "a prefix's set-up waits at most its time-out: each of its ways, bound by bound, is what timeouts.sh adds up" {
   # The 64-bit prefix in the emulated machine: both players, and a prefix
   # made in memory is kept in the cache.
   export NIREVO_WINEPREFIX64=$work/kept64
@@ -208,20 +208,21 @@ made() { STUB_BOOT=whole prefix prepare 32; assert_success; assert_file_exists "
     while read -r name; do sum=$((sum + $(w "$name") + $(w kKillAfter))); done <"$work/bounds"
     echo "$sum"
   }
-  # Another run's lock is no bounded command: taken here, there is none.
-  most=$(($("$root/scripts/wine/timeouts.sh" prefix-setup) - $(w kLockWait)))
-  # Made once more and kept, every warm-up failing: the longer way.
+  # Made once more and kept, every warm-up failing.
   STUB_BOOT=empty-once STUB_WARMUPS=99 counting setup 64
   assert_failure
   assert_output --partial "making $work/memory/kept64 once more"
   assert_equal "$(grep -c kFirstPlayer "$work/bounds")" 3
-  assert_equal "$(waited)" "$most"
-  # Copied from the cache: the shorter.
+  assert_equal "$(waited)" "$("$root/scripts/wine/timeouts.sh" prefix-made)"
+  # Copied from the cache, every warm-up failing.
   STUB_BOOT=whole counting prepare 64
   assert_success
   STUB_WARMUPS=99 counting setup 64
   assert_output --partial "kept, copied to"
-  (($(waited) <= most))
+  assert_equal "$(waited)" "$("$root/scripts/wine/timeouts.sh" prefix-copied)"
+  # Its time-out counts another run's lock and the longer way.
+  assert_equal "$("$root/scripts/wine/timeouts.sh" prefix-setup)" \
+    "$(($(w kLockWait) + $("$root/scripts/wine/timeouts.sh" prefix-made)))"
 }
 
 @test "a warm-up that fails is tried again in a new Wine server, up to three times" {
