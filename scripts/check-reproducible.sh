@@ -14,9 +14,10 @@ source scripts/wine/layout.sh
 # The builds that ship, and the 64-bit twin; each build folder under build/
 # is its preset's name.
 presets=("${shipped#"$root/build/"}" "${shipped_plain#"$root/build/"}" mingw-x86_64)
-binaries=("${presets[0]}/nirevo.dll" "${presets[1]}/nirevo.dll" "${presets[0]}/saori-call.exe"
-         "${presets[0]}/nirevo-check.exe" mingw-x86_64/nirevo.dll mingw-x86_64/saori-call.exe
-         mingw-x86_64/nirevo-check.exe)
+binaries=("${presets[1]}/nirevo.dll")
+for build in "${presets[0]}" mingw-x86_64; do
+  binaries+=("$build"/{nirevo.dll,saori-call.exe,nirevo-check.exe})
+done
 
 elsewhere=$(mktemp -d /tmp/nirevo-rebuild.XXXXXX)
 trap 'rm -rf "$elsewhere"' EXIT

@@ -15,13 +15,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bound=() deadline=
 if [ "${1:-}" = --deadline ]; then
-  deadline=$2
+  deadline=$2 now=$(date +%s)
   shift 2
-  if ! [[ $deadline =~ ^[0-9]+$ ]] || ((deadline <= $(date +%s))); then
+  if ! [[ $deadline =~ ^[0-9]+$ ]] || ((deadline <= now)); then
     echo "e2e.sh: the deadline \"$deadline\" is no time still to come" >&2
     exit 2
   fi
-  bound=(--timeout "$((deadline - $(date +%s) + 300))")
+  bound=(--timeout "$((deadline - now + 300))")
 fi
 # shellcheck source=SCRIPTDIR/e2e-lines.sh
 source scripts/e2e-lines.sh
